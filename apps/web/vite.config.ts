@@ -1,12 +1,42 @@
+import { readFileSync } from 'node:fs';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+
+const { version } = JSON.parse(readFileSync(new URL('./package.json', import.meta.url), 'utf8')) as { version: string };
+
+/** Values compiled into the client; shared with the unit-test configuration. */
+export const buildDefines = {
+  __APP_VERSION__: JSON.stringify(version),
+  __BUILD_TIME__: JSON.stringify(new Date().toISOString()),
+};
+
+const nodeModule = (names: string) => new RegExp(`[\\\\/]node_modules[\\\\/](${names})[\\\\/]`);
+
+/**
+ * Library chunks preloaded beside the entry script; they change less often than the client
+ * itself, so a new release leaves them cached.
+ */
+const vendorChunks = [
+  { name: 'ui-kit', test: nodeModule('react|react-dom|scheduler|@mui[\\\\/]material|@mui[\\\\/]system|@mui[\\\\/]styled-engine|@mui[\\\\/]utils|@mui[\\\\/]private-theming|@mui[\\\\/]icons-material|@emotion[\\\\/][^\\\\/]+|@popperjs[\\\\/]core|react-transition-group|react-is|stylis|clsx|prop-types|@babel[\\\\/]runtime'), priority: 10 },
+  { name: 'date-pickers', test: nodeModule('@mui[\\\\/]x-date-pickers|@mui[\\\\/]x-internals|dayjs'), priority: 20 },
+  { name: 'charts', test: nodeModule('@mui[\\\\/]x-charts|@mui[\\\\/]x-charts-vendor|d3-[^\\\\/]+|internmap'), priority: 20 },
+  { name: 'router', test: nodeModule('react-router|cookie|set-cookie-parser'), priority: 20 },
+  { name: 'query', test: nodeModule('@tanstack[\\\\/]react-query|@tanstack[\\\\/]query-core'), priority: 20 },
+];
 
 // The e2e build calls the API on its own origin: the test service serves page and API on one port.
 export default defineConfig(({ mode }) => ({
   plugins: [react()],
   base: '/',
-  define: mode === 'e2e' ? { 'import.meta.env.VITE_API_BASE_URL': JSON.stringify('/api/v1') } : {},
+  define: {
+    ...buildDefines,
+    ...(mode === 'e2e' ? { 'import.meta.env.VITE_API_BASE_URL': JSON.stringify('/api/v1') } : {}),
+  },
   server: { port: 5273, strictPort: true },
   preview: { port: 5273, strictPort: true },
-  build: { sourcemap: false, target: 'es2022' },
+  build: {
+    sourcemap: false,
+    target: 'es2022',
+    rolldownOptions: { output: { codeSplitting: { groups: vendorChunks } } },
+  },
 }));

@@ -1,0 +1,53 @@
+import axios from 'axios';
+import { apiBaseUrl, defaultTenantId } from '../config';
+import { postAuthMessage } from '../session/authChannel';
+import { createFreshToken, withRenewalLock, type RenewalOutcome } from '../session/freshToken';
+import { clearSession, sessionStore, setSession } from '../session/sessionStore';
+import { readRememberedTenant } from '../session/rememberedTenant';
+import type { Session } from '../session/types';
+import { createHttpClient, withAuthHeaders } from './httpClient';
+
+function tenantId(): string | null {
+  return sessionStore.getState().tenantPublicId || readRememberedTenant() || defaultTenantId;
+}
+
+function accessToken(): string | null {
+  return sessionStore.getState().accessToken;
+}
+
+/** Renewal sent past the HTTP client: the cookie alone identifies the session here. */
+async function plainRenew(): Promise<RenewalOutcome> {
+  try {
+    const response = await axios.post<{ data?: Partial<Session> }>(
+      `${apiBaseUrl}/auth/refresh-token`,
+      {},
+      { withCredentials: true, headers: { 'Content-Type': 'application/json', Accept: 'application/json' } },
+    );
+    const session = response.data?.data;
+    return session?.accessToken ? { kind: 'renewed', session: session as Session } : { kind: 'no-token' };
+  } catch (error) {
+    return axios.isAxiosError(error) && error.response?.status === 401 ? { kind: 'refused' } : { kind: 'failed' };
+  }
+}
+
+export const freshToken = createFreshToken({
+  currentToken: accessToken,
+  renew: plainRenew,
+  applySession: setSession,
+  broadcast: (session) => postAuthMessage({ type: 'session', session }),
+  clear: clearSession,
+  now: () => Date.now(),
+  withLock: withRenewalLock,
+});
+
+export const http = createHttpClient({ baseURL: apiBaseUrl, accessToken, tenantId, freshToken });
+
+/** Session headers for requests that cannot go through the HTTP client (the event stream). */
+export function authHeaders<T extends Record<string, string>>(headers: T) {
+  return withAuthHeaders(headers, { accessToken, tenantId });
+}
+
+/** Every successful answer carries its payload in `data`. */
+export async function unwrap<T>(request: Promise<{ data: { data: T } }>): Promise<T> {
+  return (await request).data.data;
+}

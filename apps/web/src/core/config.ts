@@ -1,0 +1,13 @@
+/** Settings fixed when the client is built. */
+
+/** API base address; every request path is relative to it. */
+export const apiBaseUrl: string = import.meta.env.VITE_API_BASE_URL || 'http://localhost:8787/api/v1';
+
+/** Tenant sent when neither the session nor the device remembers one; none is configured by default. */
+export const defaultTenantId: string | null = import.meta.env.VITE_DEFAULT_TENANT_ID || null;
+
+export const buildInfo = {
+  version: __APP_VERSION__,
+  environment: 'desktop',
+  builtAt: __BUILD_TIME__,
+} as const;

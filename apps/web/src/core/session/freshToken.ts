@@ -1,0 +1,61 @@
+import { needsRenewal } from './tokenExpiry';
+import type { Session } from './types';
+
+export type RenewalOutcome =
+  | { kind: 'renewed'; session: Session }
+  | { kind: 'no-token' }
+  | { kind: 'refused' }
+  | { kind: 'failed' };
+
+export interface FreshTokenDeps {
+  currentToken(): string | null;
+  /** The plain renewal request, without the HTTP client's headers and 401 rule. */
+  renew(): Promise<RenewalOutcome>;
+  applySession(session: Session): void;
+  broadcast(session: Session): void;
+  clear(): void;
+  now(): number;
+  /** Runs the task while holding the cross-window renewal lock. */
+  withLock<T>(task: () => Promise<T>): Promise<T>;
+}
+
+/**
+ * The one entry point for a usable token. Concurrent callers in a window share one run, and
+ * windows take turns under a lock, so a window that waited finds the token another one
+ * renewed and broadcast instead of asking the server again.
+ */
+export function createFreshToken(deps: FreshTokenDeps): () => Promise<string | null> {
+  let running: Promise<string | null> | null = null;
+
+  async function run(): Promise<string | null> {
+    const current = deps.currentToken();
+    if (current && !needsRenewal(current, deps.now())) return current;
+    const outcome = await deps.renew();
+    switch (outcome.kind) {
+      case 'renewed':
+        deps.applySession(outcome.session);
+        deps.broadcast(outcome.session);
+        return outcome.session.accessToken;
+      case 'refused':
+        deps.clear();
+        return null;
+      default:
+        return null;
+    }
+  }
+
+  return () => {
+    running ??= deps.withLock(run).finally(() => {
+      running = null;
+    });
+    return running;
+  };
+}
+
+const LOCK_NAME = 'vorandell.auth.refresh';
+
+export function withRenewalLock<T>(task: () => Promise<T>): Promise<T> {
+  const locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;
+  if (!locks) return task();
+  return locks.request(LOCK_NAME, task) as Promise<T>;
+}

@@ -1,0 +1,23 @@
+import { sessionStore, type SessionState } from '../core/session/sessionStore';
+import { loadProfile, resetProfile } from './profileStore';
+import { loadTenant, resetTenant } from './tenantStore';
+
+const signedInAs = (state: SessionState) =>
+  state.status === 'authenticated' ? `${state.tenantPublicId ?? ''}/${state.user?.publicId ?? ''}` : null;
+
+/**
+ * The profile and organisation records follow the session: loaded whenever a user is signed in
+ * (by any path, including another window), reset whenever the session ends.
+ */
+export function followSession(): () => void {
+  return sessionStore.subscribe((state, previous) => {
+    const now = signedInAs(state);
+    if (now === signedInAs(previous)) return;
+    resetProfile();
+    resetTenant();
+    if (now !== null) {
+      void loadProfile();
+      void loadTenant();
+    }
+  });
+}

@@ -1,0 +1,100 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { DEFAULT_TENANT_SETTINGS } from './defaults';
+import { orgApi } from './orgApi';
+import { changePreferences, loadProfile, profileStore, resetProfile } from './profileStore';
+import type { Profile } from './records';
+import { changeTenantSettings, loadTenant, mergeTenantSettings, resetTenant, tenantStore } from './tenantStore';
+
+vi.mock('./orgApi', () => ({
+  orgApi: {
+    readProfile: vi.fn(),
+    changePreferences: vi.fn(),
+    readTenantInfo: vi.fn(),
+    readTenantSettings: vi.fn(),
+    changeTenantSettings: vi.fn(),
+  },
+}));
+
+const api = vi.mocked(orgApi);
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => ((resolve = res), (reject = rej)));
+  return { promise, resolve, reject };
+}
+
+const profile = (preferences: Profile['preferences']): Profile => ({
+  name: 'Ana', email: 'ana@example.com', phone: null, locale: null, avatarUrl: null, roles: ['member'],
+  isSuperAdmin: false, isTenantOwner: false, mfaEnabled: false, timezone: null, timezoneOverride: null,
+  tenantTimezone: 'UTC', preferences,
+});
+
+describe('profile store', () => {
+  beforeEach(() => {
+    vi.resetAllMocks();
+    resetProfile();
+  });
+
+  it('fills the fields a stored profile lacks with their defaults', async () => {
+    api.readProfile.mockResolvedValue(profile({ themeMode: 'dark' }));
+    await loadProfile();
+    expect(profileStore.getState()).toMatchObject({
+      status: 'ready',
+      preferences: { themeMode: 'dark', language: 'es', timeFormat: 'auto', digestHour: 7 },
+    });
+  });
+
+  it('returns to idle when the profile cannot be read', async () => {
+    api.readProfile.mockRejectedValue(new Error('down'));
+    await loadProfile();
+    expect(profileStore.getState()).toMatchObject({ status: 'idle', profile: null });
+  });
+
+  it.each([
+    ['accepted: the answer replaces the preferences', true, 'en'],
+    ['refused: the kept preferences come back', false, 'es'],
+  ])('shows a preference change at once; %s', async (_case, accepted, finalLanguage) => {
+    const answer = deferred<Partial<Profile['preferences']>>();
+    api.changePreferences.mockReturnValue(answer.promise);
+    const change = changePreferences({ language: 'en' });
+    expect(profileStore.getState()).toMatchObject({ preferences: { language: 'en' }, saving: true });
+    if (accepted) answer.resolve({ language: 'en', themeMode: 'light' });
+    else answer.reject(new Error('refused'));
+    await change.catch(() => undefined);
+    expect(profileStore.getState()).toMatchObject({ preferences: { language: finalLanguage }, saving: false });
+    expect(api.changePreferences).toHaveBeenCalledWith({ language: 'en' });
+  });
+});
+
+describe('tenant store', () => {
+  beforeEach(() => {
+    vi.resetAllMocks();
+    resetTenant();
+  });
+
+  it('merges a change down to single fields of single days', () => {
+    const merged = mergeTenantSettings(DEFAULT_TENANT_SETTINGS, { weeklySchedule: { 6: { enabled: true } } });
+    expect(merged.weeklySchedule[6]).toEqual({ enabled: true, start: '09:00', end: '13:00' });
+    expect(merged.weeklySchedule[1]).toBe(DEFAULT_TENANT_SETTINGS.weeklySchedule[1]);
+    expect(merged.weekStartsOn).toBe(1);
+  });
+
+  it('sends only the change, shows it at once and restores the settings when refused', async () => {
+    const answer = deferred<never>();
+    api.changeTenantSettings.mockReturnValue(answer.promise);
+    const change = changeTenantSettings({ weeklySchedule: { 6: { enabled: true } } });
+    expect(tenantStore.getState().settings.weeklySchedule[6].enabled).toBe(true);
+    answer.reject(new Error('refused'));
+    await expect(change).rejects.toThrow('refused');
+    expect(tenantStore.getState().settings).toBe(DEFAULT_TENANT_SETTINGS);
+    expect(api.changeTenantSettings).toHaveBeenCalledWith({ weeklySchedule: { 6: { enabled: true } } });
+  });
+
+  it('ends in error when either record fails to load', async () => {
+    api.readTenantSettings.mockResolvedValue(DEFAULT_TENANT_SETTINGS);
+    api.readTenantInfo.mockRejectedValue(new Error('down'));
+    await loadTenant();
+    expect(tenantStore.getState().status).toBe('error');
+  });
+});

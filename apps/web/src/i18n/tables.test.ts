@@ -1,0 +1,90 @@
+import { describe, expect, it } from 'vitest';
+import en from './en.json';
+import es from './es.json';
+
+// 1186 translated keys plus `common.refresh`, which the refresh buttons need.
+const EXPECTED_KEY_COUNT = 1187;
+
+type Text = string | string[];
+
+// Flattens a nested table to dotted keys. A leaf is a text or a list of lines
+// (the role scope lists); anything else is reported as a malformed entry.
+function flatten(table: unknown, prefix = '', out = new Map<string, Text>(), bad: string[] = []) {
+  for (const [name, value] of Object.entries(table as Record<string, unknown>)) {
+    const key = prefix ? `${prefix}.${name}` : name;
+    if (typeof value === 'string') {
+      out.set(key, value);
+    } else if (Array.isArray(value) && value.every((line) => typeof line === 'string')) {
+      out.set(key, value as string[]);
+    } else if (value !== null && typeof value === 'object' && !Array.isArray(value)) {
+      flatten(value, key, out, bad);
+    } else {
+      bad.push(key);
+    }
+  }
+  return { texts: out, bad };
+}
+
+function placeholders(text: Text): string[] {
+  const joined = Array.isArray(text) ? text.join('\n') : text;
+  return [...new Set([...joined.matchAll(/\{\{\s*([^}]+?)\s*\}\}/g)].map((m) => m[1] ?? ''))].sort();
+}
+
+const tables = { en: flatten(en), es: flatten(es) };
+const enKeys = [...tables.en.texts.keys()].sort();
+
+describe('translation tables', () => {
+  it.each(Object.entries(tables))('%s has only text leaves', (_lang, { bad }) => {
+    expect(bad).toEqual([]);
+  });
+
+  it('hold the same keys in both languages', () => {
+    expect([...tables.es.texts.keys()].sort()).toEqual(enKeys);
+  });
+
+  it('hold the expected number of keys', () => {
+    expect(tables.en.texts.size).toBe(EXPECTED_KEY_COUNT);
+    expect(tables.es.texts.size).toBe(EXPECTED_KEY_COUNT);
+  });
+
+  it.each(Object.entries(tables))('%s has no empty texts', (_lang, { texts }) => {
+    const empty = [...texts].filter(([, text]) =>
+      Array.isArray(text) ? text.length === 0 || text.some((line) => !line.trim()) : !text.trim(),
+    );
+    expect(empty.map(([key]) => key)).toEqual([]);
+  });
+
+  it('use the same placeholders in both languages', () => {
+    const mismatched = enKeys.filter((key) => {
+      const spanish = tables.es.texts.get(key);
+      return spanish === undefined || placeholders(tables.en.texts.get(key)!).join() !== placeholders(spanish).join();
+    });
+    expect(mismatched).toEqual([]);
+  });
+
+  it('write placeholders without stray braces', () => {
+    const stray = [...tables.en.texts, ...tables.es.texts].filter(([, text]) => {
+      const withoutPlaceholders = (Array.isArray(text) ? text.join('\n') : text).replace(/\{\{[^{}]+\}\}/g, '');
+      return /[{}]/.test(withoutPlaceholders);
+    });
+    expect(stray.map(([key]) => key)).toEqual([]);
+  });
+
+  it('give every plural key both its one and other forms, and no bare form beside them', () => {
+    const plural = /_(one|other)$/;
+    const bases = new Set(enKeys.filter((key) => plural.test(key)).map((key) => key.replace(plural, '')));
+    const broken = [...bases].filter(
+      (base) => !tables.en.texts.has(`${base}_one`) || !tables.en.texts.has(`${base}_other`) || tables.en.texts.has(base),
+    );
+    expect(broken).toEqual([]);
+    expect(bases.size).toBeGreaterThan(0);
+  });
+
+  it('use the one and other plural forms with {{count}} in the other form', () => {
+    const others = enKeys.filter((key) => key.endsWith('_other'));
+    const withoutCount = others.filter(
+      (key) => !placeholders(tables.en.texts.get(key)!).includes('count'),
+    );
+    expect(withoutCount).toEqual([]);
+  });
+});

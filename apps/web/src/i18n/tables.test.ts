@@ -2,7 +2,13 @@ import { describe, expect, it } from 'vitest';
 import en from './en.json';
 import es from './es.json';
 
-// 1186 translated keys plus `common.refresh`, which the refresh buttons need.
+// Keys per first-level group; `common` includes `common.refresh`, the label of the refresh buttons.
+const KEYS_PER_GROUP: Record<string, number> = {
+  app: 1, assignments: 28, auth: 80, calendar: 19, common: 40, dashboard: 33, emailPreferences: 12,
+  errors: 3, forms: 5, groups: 20, inbox: 26, lanes: 7, members: 7, myWork: 17, nav: 13, notes: 42,
+  notifications: 8, pwa: 4, reminders: 50, reports: 88, richText: 10, schedule: 71, settings: 311,
+  shell: 11, storage: 51, table: 5, tags: 6, tasks: 100, teams: 22, theme: 18, users: 44, views: 35,
+};
 const EXPECTED_KEY_COUNT = 1187;
 
 type Text = string | string[];
@@ -47,6 +53,15 @@ describe('translation tables', () => {
     expect(tables.es.texts.size).toBe(EXPECTED_KEY_COUNT);
   });
 
+  it('hold the expected number of keys in each group', () => {
+    const perGroup: Record<string, number> = {};
+    for (const key of enKeys) {
+      const group = key.slice(0, key.indexOf('.'));
+      perGroup[group] = (perGroup[group] ?? 0) + 1;
+    }
+    expect(perGroup).toEqual(KEYS_PER_GROUP);
+  });
+
   it.each(Object.entries(tables))('%s has no empty texts', (_lang, { texts }) => {
     const empty = [...texts].filter(([, text]) =>
       Array.isArray(text) ? text.length === 0 || text.some((line) => !line.trim()) : !text.trim(),
@@ -77,10 +92,10 @@ describe('translation tables', () => {
       (base) => !tables.en.texts.has(`${base}_one`) || !tables.en.texts.has(`${base}_other`) || tables.en.texts.has(base),
     );
     expect(broken).toEqual([]);
-    expect(bases.size).toBeGreaterThan(0);
+    expect(bases.size).toBe(5);
   });
 
-  it('use the one and other plural forms with {{count}} in the other form', () => {
+  it('put the count into every plural other form', () => {
     const others = enKeys.filter((key) => key.endsWith('_other'));
     const withoutCount = others.filter(
       (key) => !placeholders(tables.en.texts.get(key)!).includes('count'),

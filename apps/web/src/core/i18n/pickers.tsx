@@ -1,0 +1,52 @@
+import { useMemo, type ReactNode } from 'react';
+import { ThemeProvider, type Theme } from '@mui/material/styles';
+import { LocalizationProvider } from '@mui/x-date-pickers/LocalizationProvider';
+import { AdapterDayjs } from '@mui/x-date-pickers/AdapterDayjs';
+import { enUS, esES } from '@mui/x-date-pickers/locales';
+import type {} from '@mui/x-date-pickers/themeAugmentation';
+import { useDisplaySettings } from './display-settings';
+import { PICKER_HOUR_12, pickerPatterns } from './formats';
+import { useFormatSettings } from './hooks';
+
+const pickerTexts = {
+  es: esES.components.MuiLocalizationProvider.defaultProps.localeText,
+  en: enUS.components.MuiLocalizationProvider.defaultProps.localeText,
+};
+
+function withPickerClock(ampm: boolean) {
+  return (outer: Theme): Theme => ({
+    ...outer,
+    components: {
+      ...outer.components,
+      MuiDateTimePicker: { defaultProps: { ampm } },
+      MuiTimePicker: { defaultProps: { ampm } },
+    },
+  });
+}
+
+/**
+ * Gives every date picker below it the date library in the interface language,
+ * the user's date pattern and the picker clock.
+ */
+export function DatePickerLocalization({ children }: { children: ReactNode }) {
+  const settings = useFormatSettings();
+  const weekStart = useDisplaySettings((state) => state.weekStart);
+  const { date, ampm } = pickerPatterns(settings);
+  // The week start is read from the date library's locale; a new formats
+  // object is what makes the provider build a new adapter when it changes.
+  const dateFormats = useMemo(
+    () => ({ keyboardDate: date, hours12h: PICKER_HOUR_12 }),
+    [date, weekStart],
+  );
+  const clockTheme = useMemo(() => withPickerClock(ampm), [ampm]);
+  return (
+    <LocalizationProvider
+      dateAdapter={AdapterDayjs}
+      adapterLocale={settings.language}
+      dateFormats={dateFormats}
+      localeText={pickerTexts[settings.language]}
+    >
+      <ThemeProvider theme={clockTheme}>{children}</ThemeProvider>
+    </LocalizationProvider>
+  );
+}

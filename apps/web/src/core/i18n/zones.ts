@@ -1,0 +1,82 @@
+import type { FormatLanguage } from './language';
+
+/**
+ * The zone candidates for showing instants, in order of precedence: the
+ * user's own override wins over the organisation's zone, which wins over what
+ * the server and the session report for the user and the organisation.
+ */
+export interface ZoneInputs {
+  profileOverride: string | null;
+  tenant: string | null;
+  profile: string | null;
+  sessionUser: string | null;
+  sessionTenant: string | null;
+}
+
+export const NO_ZONES: ZoneInputs = {
+  profileOverride: null,
+  tenant: null,
+  profile: null,
+  sessionUser: null,
+  sessionTenant: null,
+};
+
+const ZONE_PRECEDENCE: readonly (keyof ZoneInputs)[] = [
+  'profileOverride',
+  'tenant',
+  'profile',
+  'sessionUser',
+  'sessionTenant',
+];
+
+export function displayTimeZone(inputs: ZoneInputs, system: string = systemZone()): string {
+  for (const field of ZONE_PRECEDENCE) {
+    const zone = inputs[field]?.trim();
+    if (zone) return zone;
+  }
+  return system.trim() || 'UTC';
+}
+
+export function systemZone(): string {
+  try {
+    return Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';
+  } catch {
+    return '';
+  }
+}
+
+/** Used when the platform cannot list its zones. */
+const FALLBACK_ZONES = ['America/Tegucigalpa', 'America/Mexico_City', 'Europe/Madrid'];
+
+export function zoneChoices(): string[] {
+  let zones: string[];
+  try {
+    zones = Intl.supportedValuesOf('timeZone');
+  } catch {
+    zones = [];
+  }
+  if (zones.length === 0) zones = FALLBACK_ZONES;
+  return zones.includes('UTC') ? [...zones] : ['UTC', ...zones];
+}
+
+/** "America/Mexico_City" reads "Mexico City". */
+export function zoneName(zone: string): string {
+  if (zone === 'UTC') return 'UTC';
+  const last = zone.split('/').pop() ?? zone;
+  return last.replaceAll('_', ' ');
+}
+
+/** The platform's short offset name of the zone at `at` (such as GMT-6), or "" when unknown. */
+export function zoneOffsetLabel(zone: string, language: FormatLanguage, at: Date = new Date()): string {
+  try {
+    const parts = new Intl.DateTimeFormat(language, { timeZone: zone, timeZoneName: 'shortOffset' }).formatToParts(at);
+    return parts.find((part) => part.type === 'timeZoneName')?.value ?? '';
+  } catch {
+    return '';
+  }
+}
+
+export function zoneLabel(zone: string, language: FormatLanguage, at: Date = new Date()): string {
+  const offset = zoneOffsetLabel(zone, language, at);
+  return offset ? `${zoneName(zone)} · ${offset}` : zoneName(zone);
+}

@@ -37,6 +37,8 @@ export default defineConfig(({ mode }) => ({
   build: {
     sourcemap: false,
     target: 'es2022',
+    // The UI kit chunk (React, MUI, Emotion) is one cacheable library; its budget is checked by the bundle-size script.
+    chunkSizeWarningLimit: 600,
     rolldownOptions: { output: { codeSplitting: { groups: vendorChunks } } },
   },
 }));

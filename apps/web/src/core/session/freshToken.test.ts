@@ -52,6 +52,22 @@ describe('fresh token', () => {
     expect(deps.clear).toHaveBeenCalledTimes(calls.cleared);
   });
 
+  it('replaces the token a scheduled renewal names although it has time left', async () => {
+    const current = tokenExpiringAt(NOW + 720_000);
+    const { deps, freshToken, release } = setup(current, { kind: 'renewed', session: renewed });
+    const result = freshToken(current);
+    release();
+    await expect(result).resolves.toBe(renewed.accessToken);
+    expect(deps.renew).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps a token another window put in place of the one a scheduled renewal names', async () => {
+    const current = tokenExpiringAt(NOW + 720_000);
+    const { deps, freshToken } = setup(current, { kind: 'renewed', session: renewed });
+    await expect(freshToken('the-replaced-token')).resolves.toBe(current);
+    expect(deps.renew).not.toHaveBeenCalled();
+  });
+
   it('lets concurrent callers share one renewal under one lock', async () => {
     const { deps, lockTaken, freshToken, release } = setup(null, { kind: 'renewed', session: renewed });
     const results = Promise.all([freshToken(), freshToken(), freshToken()]);

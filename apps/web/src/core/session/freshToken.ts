@@ -23,13 +23,17 @@ export interface FreshTokenDeps {
  * The one entry point for a usable token. Concurrent callers in a window share one run, and
  * windows take turns under a lock, so a window that waited finds the token another one
  * renewed and broadcast instead of asking the server again.
+ *
+ * `replacing` names a token the caller wants replaced even though it is still usable (the
+ * scheduled renewal, which fires while more than the margin may remain); it is renewed unless
+ * another window has replaced it meanwhile.
  */
-export function createFreshToken(deps: FreshTokenDeps): () => Promise<string | null> {
+export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | null) => Promise<string | null> {
   let running: Promise<string | null> | null = null;
 
-  async function run(): Promise<string | null> {
+  async function run(replacing: string | null): Promise<string | null> {
     const current = deps.currentToken();
-    if (current && !needsRenewal(current, deps.now())) return current;
+    if (current && current !== replacing && !needsRenewal(current, deps.now())) return current;
     const outcome = await deps.renew();
     switch (outcome.kind) {
       case 'renewed':
@@ -44,8 +48,8 @@ export function createFreshToken(deps: FreshTokenDeps): () => Promise<string | n
     }
   }
 
-  return () => {
-    running ??= deps.withLock(run).finally(() => {
+  return (replacing = null) => {
+    running ??= deps.withLock(() => run(replacing)).finally(() => {
       running = null;
     });
     return running;

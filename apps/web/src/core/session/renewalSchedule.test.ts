@@ -7,7 +7,7 @@ const NOW = Date.UTC(2026, 0, 15, 12, 0, 0);
 
 describe('renewal timer and return renewal', () => {
   let stop: () => void = () => undefined;
-  const freshToken = vi.fn(async () => null);
+  const freshToken = vi.fn(async (_replacing?: string | null) => null);
   const deps = { store: sessionStore, freshToken, now: () => Date.now() };
 
   beforeEach(() => {
@@ -23,11 +23,13 @@ describe('renewal timer and return renewal', () => {
   it('follows each token change and keeps a single timer', () => {
     stop = startRenewalSchedule(deps);
     sessionStore.setState({ accessToken: tokenExpiringAt(NOW + 3_600_000) });
-    sessionStore.setState({ accessToken: tokenExpiringAt(NOW + 3_000) });
+    const shortLived = tokenExpiringAt(NOW + 3_000);
+    sessionStore.setState({ accessToken: shortLived });
     vi.advanceTimersByTime(4_999);
     expect(freshToken).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
     expect(freshToken).toHaveBeenCalledTimes(1);
+    expect(freshToken).toHaveBeenCalledWith(shortLived);
     vi.advanceTimersByTime(3_600_000);
     expect(freshToken).toHaveBeenCalledTimes(1);
   });

@@ -4,7 +4,7 @@ import { needsRenewal, renewalDelay } from './tokenExpiry';
 
 export interface RenewalScheduleDeps {
   store: StoreApi<SessionState>;
-  freshToken(): Promise<string | null>;
+  freshToken(replacing?: string | null): Promise<string | null>;
   now(): number;
 }
 
@@ -16,7 +16,7 @@ export function startRenewalSchedule(deps: RenewalScheduleDeps): () => void {
     clearTimeout(timer);
     timer = undefined;
     const delay = renewalDelay(token, deps.now());
-    if (delay !== null) timer = setTimeout(() => void deps.freshToken(), delay);
+    if (delay !== null) timer = setTimeout(() => void deps.freshToken(token), delay);
   };
 
   schedule(deps.store.getState().accessToken);

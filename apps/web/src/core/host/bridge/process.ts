@@ -1,0 +1,3 @@
+import { invoke } from './core';
+
+export const restart = () => invoke<void>('plugin:process|restart');

@@ -1,0 +1,54 @@
+import { Navigate, Route, Routes } from 'react-router';
+import { LoginScreen } from '../../access/LoginScreen';
+import { MagicLinkScreen } from '../../access/MagicLinkScreen';
+import { MfaScreen } from '../../access/MfaScreen';
+import { SocialCallbackScreen } from '../../access/SocialCallbackScreen';
+import { AppFrame } from '../frame/AppFrame';
+import { SettingsDialog } from '../settings/SettingsDialog';
+import { BillingRedirect, RequireAdministrator, RequireSession } from './guards';
+import { PendingScreen } from './PendingScreen';
+import { RenderFailureProbe } from './RenderFailureProbe';
+
+/** Throws while rendering; only the end-to-end build has this route, to prove the error screen. */
+const renderFailureRoute =
+  import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/render-failure" element={<RenderFailureProbe />} /> : null;
+
+export function AppRoutes() {
+  return (
+    <Routes>
+      <Route path="/login" element={<LoginScreen />} />
+      <Route path="/signup" element={<PendingScreen titleKey="auth.signupTitle" />} />
+      <Route path="/invite" element={<PendingScreen titleKey="auth.inviteTitle" />} />
+      <Route path="/mfa" element={<MfaScreen />} />
+      <Route path="/auth/magic-link" element={<MagicLinkScreen />} />
+      <Route path="/verify-email" element={<PendingScreen titleKey="auth.verifyEmailTitle" />} />
+      <Route path="/auth/social/callback" element={<SocialCallbackScreen />} />
+      <Route path="/email-preferences" element={<PendingScreen titleKey="emailPreferences.title" />} />
+      {renderFailureRoute}
+      <Route element={<RequireSession />}>
+        <Route element={<AppFrame />}>
+          <Route path="/" element={<Navigate to="/dashboard" replace />} />
+          <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
+          <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
+          <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />
+          <Route path="/reminders" element={<PendingScreen titleKey="nav.reminders" />} />
+          <Route path="/tasks" element={<PendingScreen titleKey="nav.tasks" />} />
+          <Route path="/calendar" element={<PendingScreen titleKey="nav.calendar" />} />
+          <Route path="/reports" element={<PendingScreen titleKey="nav.reports" />} />
+          <Route path="/billing" element={<BillingRedirect />} />
+          <Route path="/settings" element={<SettingsDialog />} />
+          <Route path="/admin" element={<RequireAdministrator />}>
+            <Route index element={<Navigate to="/admin/spaces" replace />} />
+            <Route path="spaces" element={<PendingScreen titleKey="nav.groups" />} />
+            <Route path="teams" element={<PendingScreen titleKey="nav.teams" />} />
+            <Route path="users" element={<PendingScreen titleKey="nav.users" />} />
+          </Route>
+          <Route path="/groups" element={<Navigate to="/admin/spaces" replace />} />
+          <Route path="/teams" element={<Navigate to="/admin/teams" replace />} />
+          <Route path="/users" element={<Navigate to="/admin/users" replace />} />
+        </Route>
+      </Route>
+      <Route path="*" element={<Navigate to="/dashboard" replace />} />
+    </Routes>
+  );
+}

@@ -1,0 +1,93 @@
+import CloseIcon from '@mui/icons-material/Close';
+import Alert from '@mui/material/Alert';
+import Box from '@mui/material/Box';
+import Dialog from '@mui/material/Dialog';
+import IconButton from '@mui/material/IconButton';
+import Tab from '@mui/material/Tab';
+import Tabs from '@mui/material/Tabs';
+import useMediaQuery from '@mui/material/useMediaQuery';
+import { useTheme } from '@mui/material/styles';
+import { useCallback, useEffect, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLocation, useNavigate, useSearchParams } from 'react-router';
+import { loadProfile, profileStore, useProfile } from '../../org/profileStore';
+import { roleRules } from '../../org/roleRules';
+import { listedSections, openSection, sectionScreens, type NoticeSeverity, type SettingsSectionId } from './sections';
+
+interface Notice {
+  severity: NoticeSeverity;
+  text: string;
+}
+
+/** Where the dialog returns on close: the place it was opened from, passed as location state. */
+function returnAddress(state: unknown): string {
+  const from = (state as { from?: unknown } | null)?.from;
+  return typeof from === 'string' && from.startsWith('/') ? from : '/dashboard';
+}
+
+export function SettingsDialog() {
+  const { t } = useTranslation();
+  const theme = useTheme();
+  const narrow = useMediaQuery(theme.breakpoints.down('sm'));
+  const navigate = useNavigate();
+  const location = useLocation();
+  const [params, setParams] = useSearchParams();
+  const profile = useProfile((state) => state.profile);
+  const [notice, setNotice] = useState<Notice | null>(null);
+
+  useEffect(() => {
+    if (profileStore.getState().status === 'idle') void loadProfile();
+  }, []);
+
+  const listed = listedSections(roleRules.paymentAccess(profile));
+  const section = openSection(params.get('section'), listed);
+  const Screen = sectionScreens[section];
+
+  const choose = (next: SettingsSectionId) => {
+    setNotice(null);
+    setParams({ section: next }, { replace: true, state: location.state });
+  };
+  const close = () => navigate(returnAddress(location.state), { replace: true });
+  const notify = useCallback((severity: NoticeSeverity, text: string) => setNotice({ severity, text }), []);
+
+  return (
+    <Dialog
+      open
+      onClose={close}
+      maxWidth="md"
+      fullWidth
+      aria-labelledby="settings-title"
+      slotProps={{ paper: { sx: { height: 'min(600px, 85vh)' } } }}
+    >
+      <Box sx={{ display: 'flex', alignItems: 'center', pl: 3, pr: 1, py: 1 }}>
+        <Box component="h1" id="settings-title" sx={{ typography: 'h6', flex: 1, m: 0 }}>
+          {t('nav.settings')}
+        </Box>
+        <IconButton aria-label={t('common.close')} onClick={close}>
+          <CloseIcon />
+        </IconButton>
+      </Box>
+      <Box sx={{ display: 'flex', flexDirection: narrow ? 'column' : 'row', flex: 1, minHeight: 0 }}>
+        <Tabs
+          orientation={narrow ? 'horizontal' : 'vertical'}
+          variant="scrollable"
+          value={section}
+          onChange={(_event, next: SettingsSectionId) => choose(next)}
+          sx={{ borderRight: narrow ? 0 : 1, borderBottom: narrow ? 1 : 0, borderColor: 'divider', flexShrink: 0 }}
+        >
+          {listed.map((id) => (
+            <Tab key={id} value={id} label={t(`settings.sections.${id}`)} sx={{ alignItems: narrow ? 'center' : 'flex-start' }} />
+          ))}
+        </Tabs>
+        <Box role="tabpanel" aria-label={t(`settings.sections.${section}`)} sx={{ flex: 1, overflow: 'auto', p: 3 }}>
+          {notice && (
+            <Alert severity={notice.severity} onClose={() => setNotice(null)} sx={{ mb: 2 }}>
+              {notice.text}
+            </Alert>
+          )}
+          <Screen notify={notify} />
+        </Box>
+      </Box>
+    </Dialog>
+  );
+}

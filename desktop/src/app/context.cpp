@@ -1,0 +1,90 @@
+#include "app/context.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace vorandell {
+namespace {
+
+using nlohmann::json;
+
+const json& member(const json& object, const char* name) {
+    auto it = object.find(name);
+    if (it == object.end()) throw std::runtime_error(std::string("configuration lacks ") + name);
+    return *it;
+}
+
+std::string text(const json& object, const char* name) {
+    const auto& value = member(object, name);
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw std::runtime_error(std::string("configuration field ") + name + " must be non-empty text");
+    return value.get<std::string>();
+}
+
+int pixels(const json& object, const char* name) {
+    const auto& value = member(object, name);
+    if (!value.is_number_integer() || value.get<int>() <= 0)
+        throw std::runtime_error(std::string("configuration field window.") + name + " must be a positive integer");
+    return value.get<int>();
+}
+
+// "http://localhost:5273/x" -> "http://localhost:5273"
+std::string originOf(const std::string& url) {
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos) throw std::runtime_error("not an absolute address: " + url);
+    auto pathStart = url.find('/', scheme + 3);
+    return url.substr(0, pathStart);
+}
+
+}  // namespace
+
+SettingLookup environmentSettings() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (!value || !*value) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+AppContext buildContext(std::string_view configJson, const EmbeddedContent& content, const SettingLookup& settings,
+                        bool developmentPage, std::filesystem::path executable) {
+    const auto config = json::parse(configJson, nullptr, false);
+    if (config.is_discarded() || !config.is_object()) throw std::runtime_error("configuration is not a JSON object");
+
+    AppContext context;
+    context.productName = text(config, "productName");
+    context.versionText = text(config, "version");
+    auto version = SemanticVersion::parse(context.versionText);
+    if (!version) throw std::runtime_error("configuration version is not a semantic version");
+    context.version = *version;
+    context.identifier = text(config, "identifier");
+
+    const auto pageUrl = developmentPage ? text(config, "devUrl") : text(config, "origin") + "/";
+    context.entryUrl = pageUrl;
+    context.pageOrigin = originOf(pageUrl);
+
+    const auto& window = member(config, "window");
+    context.window = {text(window, "label"),     text(window, "title"),      pixels(window, "width"),
+                      pixels(window, "height"),  pixels(window, "minWidth"), pixels(window, "minHeight")};
+    context.permissions = PermissionTable::fromJson(member(config, "permissions"));
+
+    context.content = std::make_shared<ContentTable>(content);
+    if (!context.content->contains("index.html")) throw std::runtime_error("embedded content has no index.html");
+
+    const auto& updater = member(config, "updater");
+    const auto& endpoints = member(updater, "endpoints");
+    if (!endpoints.is_array() || endpoints.size() != 1 || !endpoints[0].is_string())
+        throw std::runtime_error("configuration must name exactly one update endpoint");
+    context.updater.endpoint = settings("VORANDELL_UPDATE_ENDPOINT").value_or(endpoints[0].get<std::string>());
+    context.updater.publicKey =
+        MinisignPublicKey::parse(settings("VORANDELL_UPDATE_PUBLIC_KEY").value_or(text(updater, "pubkey")));
+    context.updater.extraCaFile = settings("VORANDELL_UPDATE_CA_FILE").value_or("");
+    context.updater.windowsInstallMode = text(member(updater, "windows"), "installMode");
+
+    context.executable = std::move(executable);
+    return context;
+}
+
+}  // namespace vorandell

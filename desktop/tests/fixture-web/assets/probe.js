@@ -1,0 +1,121 @@
+// Probe page for the host's window tests. Each step prints one line
+// "PROBE {json}" to the console (the tests run the host with console output on
+// stdout) and some steps wait for the test to act on the window.
+const host = window.__VORANDELL_HOST__;
+const report = (step, data = {}) =>
+  console.log('PROBE ' + JSON.stringify({ step, path: location.pathname, ...data }));
+const settle = (promise) =>
+  promise.then(
+    (value) => ({ ok: value }),
+    (error) => ({ error: String(error) }),
+  );
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitFor(test, ms) {
+  for (let waited = 0; !test() && waited < ms; waited += 50) await sleep(50);
+  return test();
+}
+
+// An inner frame of the host's own content must not reach the bridge.
+function frameProbe() {
+  return new Promise((resolve) => {
+    const frame = document.createElement('iframe');
+    frame.srcdoc = '<p>frame</p>';
+    frame.onload = () => {
+      const inner = frame.contentWindow;
+      resolve({
+        bridge: Boolean(inner.__VORANDELL_HOST__),
+        handler: Boolean(inner.webkit?.messageHandlers?.vorandell),
+      });
+      frame.remove();
+    };
+    document.body.append(frame);
+  });
+}
+
+async function entry() {
+  const initialWidth = innerWidth;
+  await waitFor(() => Notification.permission !== 'default', 10000);
+  report('bridge', {
+    notificationPermission: Notification.permission,
+    version: await settle(host.invoke('plugin:app|version')),
+    granted: await settle(host.invoke('plugin:notification|is_permission_granted')),
+    notify: await settle(new Promise((resolve) => resolve(new Notification('Probe', { body: 'hello' }))).then(() => true)),
+    refused: await settle(host.invoke('plugin:fs|read_file', { path: '/etc/passwd' })),
+    malformed: await settle(host.invoke('not a command')),
+    frame: await frameProbe(),
+  });
+
+  report('dialog-open');
+  const answer = await settle(
+    host.invoke('plugin:dialog|message', {
+      title: 'Probe question',
+      message: 'Press Return',
+      kind: 'info',
+      buttons: { OkCancelCustom: ['Actualizar', 'Más tarde'] },
+    }),
+  );
+  report('dialog', { answer });
+
+  const pending = window.confirm('Probe confirm');
+  report('confirm-open', { pending: pending instanceof Promise });
+  report('confirm', { answer: await pending });
+
+  const check = await settle(host.invoke('plugin:updater|check'));
+  report('update-check', check);
+  if (check.ok) {
+    const events = [];
+    const channel = new host.Channel((event) => events.push(event.event));
+    const install = await settle(
+      host.invoke('plugin:updater|download_and_install', { rid: check.ok.rid, onEvent: channel }),
+    );
+    report('update-install', { install, events: [...new Set(events)] });
+    if ('ok' in install) {
+      report('restarting');
+      await host.invoke('plugin:process|restart');
+      return;
+    }
+  }
+
+  report('waiting-resize', { width: innerWidth, height: innerHeight });
+  await new Promise((resolve) => {
+    const check = () => innerWidth < initialWidth && resolve();
+    addEventListener('resize', check);
+    check();
+  });
+  await sleep(100);
+  report('resized', { width: innerWidth, height: innerHeight });
+  location.href = '/tasks?taskId=7';
+}
+
+async function deepRoute() {
+  if (!sessionStorage.getItem('probe.reloaded')) {
+    sessionStorage.setItem('probe.reloaded', '1');
+    location.reload();
+    return;
+  }
+  report('deep', { search: location.search });
+  await host.invoke('plugin:process|exit', { code: 0 });
+}
+
+async function main() {
+  const runs = Number(localStorage.getItem('probe.runs') ?? '0');
+  localStorage.setItem('probe.runs', String(runs + 1));
+  const style = await fetch('/assets/probe.css');
+  report('load', {
+    runs,
+    host: Boolean(host),
+    lang: document.documentElement.lang,
+    title: document.title,
+    page: document.getElementById('root')?.dataset.page ?? null,
+    styleType: style.headers.get('content-type'),
+    notificationPermission: Notification.permission,
+    width: innerWidth,
+    height: innerHeight,
+  });
+  if (!host) return;
+  if (location.pathname === '/') await entry();
+  else await deepRoute();
+}
+
+main().catch((error) => report('error', { message: String(error) }));

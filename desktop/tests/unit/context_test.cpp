@@ -1,0 +1,82 @@
+#include "app/context.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vorandell {
+namespace {
+
+SettingLookup settingsFrom(std::map<std::string, std::string> values) {
+    return [values](const char* name) -> std::optional<std::string> {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+AppContext build(std::string_view config, std::map<std::string, std::string> settings = {}, bool dev = false) {
+    return buildContext(config, embeddedContent(), settingsFrom(std::move(settings)), dev, "/opt/vorandell/run");
+}
+
+TEST(AppContext, ReadsTheShippedConfiguration) {
+    const auto context = build(embeddedConfig());
+    EXPECT_EQ(context.productName, "VORANDELL Platform");
+    EXPECT_EQ(context.versionText, "0.1.0");
+    EXPECT_EQ(context.entryUrl, "app://localhost/");
+    EXPECT_EQ(context.pageOrigin, "app://localhost");
+    EXPECT_EQ(context.window.label, "main");
+    EXPECT_EQ(context.window.title, "VORANDELL Platform");
+    EXPECT_EQ(context.window.width, 1360);
+    EXPECT_EQ(context.window.height, 860);
+    EXPECT_EQ(context.window.minWidth, 960);
+    EXPECT_EQ(context.window.minHeight, 640);
+    EXPECT_TRUE(context.updater.endpoint.starts_with("https://"));
+    EXPECT_TRUE(context.updater.endpoint.ends_with("/desktop/latest.json"));
+    EXPECT_EQ(context.updater.windowsInstallMode, "passive");
+    EXPECT_TRUE(context.updater.extraCaFile.empty());
+    // Three dot-separated labels, the last being "platform".
+    EXPECT_EQ(std::count(context.identifier.begin(), context.identifier.end(), '.'), 2);
+    EXPECT_TRUE(context.identifier.ends_with(".platform"));
+}
+
+TEST(AppContext, DevelopmentBuildsLoadTheDevServer) {
+    const auto context = build(embeddedConfig(), {}, true);
+    EXPECT_EQ(context.entryUrl, "http://localhost:5273");
+    EXPECT_EQ(context.pageOrigin, "http://localhost:5273");
+}
+
+TEST(AppContext, SettingsReplaceTheUpdateEndpointKeyAndCa) {
+    const std::string key =
+        "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3";  // minisign documentation example
+    const auto context = build(embeddedConfig(), {{"VORANDELL_UPDATE_ENDPOINT", "https://127.0.0.1:9/latest.json"},
+                                                  {"VORANDELL_UPDATE_PUBLIC_KEY", key},
+                                                  {"VORANDELL_UPDATE_CA_FILE", "/tmp/ca.pem"}});
+    EXPECT_EQ(context.updater.endpoint, "https://127.0.0.1:9/latest.json");
+    EXPECT_EQ(context.updater.publicKey.key, MinisignPublicKey::parse(key).key);
+    EXPECT_EQ(context.updater.extraCaFile, "/tmp/ca.pem");
+}
+
+TEST(AppContext, FailsOnABrokenConfiguration) {
+    auto config = nlohmann::json::parse(embeddedConfig());
+    auto without = [&](const char* a, const char* b = nullptr) {
+        auto copy = config;
+        b ? copy[a].erase(b) : copy.erase(a);
+        return copy.dump();
+    };
+    auto with = [&](const nlohmann::json::json_pointer& at, nlohmann::json value) {
+        auto copy = config;
+        copy[at] = std::move(value);
+        return copy.dump();
+    };
+    using P = nlohmann::json::json_pointer;
+    for (const auto& bad : {std::string("{"), without("version"), without("window", "minWidth"), without("updater"),
+                            with(P("/version"), "zero"), with(P("/window/width"), -5),
+                            with(P("/updater/endpoints"), nlohmann::json::array()),
+                            with(P("/updater/pubkey"), "not a key"), with(P("/permissions/main/0"), "dialog")})
+        EXPECT_THROW(build(bad), std::runtime_error) << bad.substr(0, 120);
+    EXPECT_THROW(build(embeddedConfig(), {{"VORANDELL_UPDATE_PUBLIC_KEY", "garbage"}}), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vorandell

@@ -1,12 +1,12 @@
 import { vi } from 'vitest';
 
-/** A controllable `matchMedia` for tests: set which queries match and fire changes. */
-export function installMatchMedia(initial: Record<string, boolean> = {}) {
+/** A controllable `matchMedia` for tests: set which queries match (others read `otherwise`) and fire changes. */
+export function installMatchMedia(initial: Record<string, boolean> = {}, otherwise = false) {
   const matches = new Map(Object.entries(initial));
   const listeners = new Map<string, Set<(event: MediaQueryListEvent) => void>>();
   const matchMedia = vi.fn((query: string) => ({
     get matches() {
-      return matches.get(query) ?? false;
+      return matches.get(query) ?? otherwise;
     },
     media: query,
     onchange: null,

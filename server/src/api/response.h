@@ -1,0 +1,36 @@
+#pragma once
+// What a handler answers. JSON answers use the envelope: `{ "data": … }`, lists add `meta`,
+// failures carry `message`, `errorCode` and `details`.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorandell::api {
+
+struct Response {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // When set, the body is this file's content (streamed by the HTTP layer).
+  std::optional<std::filesystem::path> file;
+
+  static Response ok(const nlohmann::json& data, int status = 200);
+  static Response list(const nlohmann::json& items, const nlohmann::json& meta);
+  static Response fail(int status, const std::string& errorCode, const std::string& message,
+                       const nlohmann::json& details = nullptr);
+  static Response sendFile(std::filesystem::path path, std::string contentType);
+
+  Response& header(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  // A Set-Cookie header, HttpOnly always.
+  Response& cookie(const std::string& name, const std::string& value, const std::string& attributes);
+};
+
+}  // namespace vorandell::api

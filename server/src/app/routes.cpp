@@ -1,0 +1,19 @@
+#include "app/routes.h"
+
+#include "auth/authenticator.h"
+#include "auth/routes.h"
+#include "me/routes.h"
+#include "storage/routes.h"
+#include "tenant/routes.h"
+
+namespace vorandell::app {
+
+void registerRoutes(api::Router& router, Context& context) {
+  router.setAuthenticator(auth::makeAuthenticator(context));
+  auth::registerRoutes(router, context);
+  me::registerRoutes(router, context);
+  tenant::registerRoutes(router, context);
+  storage::registerRoutes(router, context);
+}
+
+}  // namespace vorandell::app

@@ -1,0 +1,17 @@
+#pragma once
+// Keys generated into the data folder on first start (keys/NAME.key, mode 0600). Never logged.
+#include <filesystem>
+#include <string>
+
+namespace vorandell::app {
+
+struct Secrets {
+  std::string jwtKey;      // signs access tokens (HS256)
+  std::string storageKey;  // signs presigned object addresses
+  std::string mfaKey;      // seals second-factor secrets at rest
+};
+
+// Creates the data folder (0700) and any missing key; reads the existing ones.
+Secrets loadOrCreateSecrets(const std::filesystem::path& dataDir);
+
+}  // namespace vorandell::app

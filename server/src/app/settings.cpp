@@ -1,0 +1,165 @@
+#include "app/settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+
+namespace vorandell::app {
+
+namespace {
+
+struct Option {
+  const char* flag;
+  bool takesValue;
+  const char* help;
+};
+
+const std::vector<Option>& options() {
+  static const std::vector<Option> all = {
+      {"listen", true, "HOST:PORT to listen on (default localhost:8787: 127.0.0.1 and ::1; port 0 = any free port)"},
+      {"data", true, "data folder: database, stored objects, outbox/, keys/ (default ./data)"},
+      {"demo", false, "seed the organisation \"Demo\" on first start (needs VORANDELL_DEMO_PASSWORD)"},
+      {"allowed-origins", true, "comma-separated origins allowed to call with credentials"},
+      {"public-url", true, "the service's own address, used in presigned object addresses"},
+      {"app-url", true, "the web client's origin, used in e-mailed links (default http://localhost:5273)"},
+      {"web-root", true, "also serve this folder as a single-page app"},
+      {"access-token-ttl", true, "access token life in seconds (default 900)"},
+      {"refresh-grace", true, "seconds a rotated renewal cookie is still honoured (default 10)"},
+      {"password-hash", true, "strong (default) or fast (cheap hashing for test suites only)"},
+      {"mail-domain", true, "inbound mail domain of organisation addresses"},
+      {"max-upload-bytes", true, "largest object upload (default 26214400)"},
+      {"workers", true, "request worker threads (default 4)"},
+  };
+  return all;
+}
+
+std::string envName(const std::string& flag) {
+  std::string name = "VORANDELL_";
+  for (char c : flag) name.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return name;
+}
+
+long number(const std::string& flag, const std::string& value, long min, long max) {
+  std::size_t used = 0;
+  long n = 0;
+  try {
+    n = std::stol(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value.size() || value.empty() || n < min || n > max) {
+    throw std::invalid_argument("--" + flag + " must be a whole number from " + std::to_string(min) + " to " +
+                                std::to_string(max));
+  }
+  return n;
+}
+
+bool truthy(const std::string& value) { return value == "1" || value == "true" || value == "yes" || value == "on"; }
+
+void apply(Settings& s, const std::string& flag, const std::string& value) {
+  if (flag == "listen") {
+    const auto colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0) throw std::invalid_argument("--listen must be HOST:PORT");
+    std::string host = value.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    s.listenHost = host;
+    s.listenPort = static_cast<std::uint16_t>(number(flag, value.substr(colon + 1), 0, 65535));
+  } else if (flag == "data") {
+    s.dataDir = value;
+  } else if (flag == "demo") {
+    s.demo = truthy(value);
+  } else if (flag == "allowed-origins") {
+    s.allowedOrigins.clear();
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      const auto comma = value.find(',', start);
+      std::string origin = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      while (!origin.empty() && origin.back() == '/') origin.pop_back();
+      if (!origin.empty()) s.allowedOrigins.push_back(origin);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  } else if (flag == "public-url" || flag == "app-url") {
+    std::string url = value;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0 && url.rfind("app://", 0) != 0) {
+      throw std::invalid_argument("--" + flag + " must be an http(s) address");
+    }
+    (flag == "public-url" ? s.publicUrl : s.appUrl) = url;
+  } else if (flag == "web-root") {
+    s.webRoot = std::filesystem::path(value);
+  } else if (flag == "access-token-ttl") {
+    s.accessTokenTtl = static_cast<int>(number(flag, value, 5, 86400));
+  } else if (flag == "refresh-grace") {
+    s.refreshGrace = static_cast<int>(number(flag, value, 0, 300));
+  } else if (flag == "password-hash") {
+    if (value != "strong" && value != "fast") throw std::invalid_argument("--password-hash must be strong or fast");
+    s.passwordHash = value;
+  } else if (flag == "mail-domain") {
+    s.mailDomain = value;
+  } else if (flag == "max-upload-bytes") {
+    s.maxUploadBytes = static_cast<std::size_t>(number(flag, value, 1024, 1L << 32));
+  } else if (flag == "workers") {
+    s.workers = static_cast<int>(number(flag, value, 1, 64));
+  }
+}
+
+}  // namespace
+
+Settings parseSettings(int argc, const char* const* argv, const EnvLookup& env) {
+  Settings s;
+  for (const auto& option : options()) {
+    if (auto value = env(envName(option.flag))) apply(s, option.flag, *value);
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--", 0) != 0) throw std::invalid_argument("unexpected argument: " + arg);
+    arg = arg.substr(2);
+    std::optional<std::string> inlineValue;
+    if (const auto eq = arg.find('='); eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const Option* found = nullptr;
+    for (const auto& option : options()) {
+      if (arg == option.flag) found = &option;
+    }
+    if (!found) throw std::invalid_argument("unknown option --" + arg + "\n" + usage());
+    if (!found->takesValue) {
+      apply(s, arg, inlineValue.value_or("1"));
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= argc) throw std::invalid_argument("--" + arg + " needs a value");
+      inlineValue = argv[++i];
+    }
+    apply(s, arg, *inlineValue);
+  }
+  s.demoPassword = env("VORANDELL_DEMO_PASSWORD");
+  if (s.demoPassword && s.demoPassword->empty()) s.demoPassword.reset();
+  if (s.demo && !s.demoPassword) {
+    throw std::invalid_argument("--demo needs the demo users' password in the environment variable VORANDELL_DEMO_PASSWORD");
+  }
+  return s;
+}
+
+EnvLookup processEnvironment() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+std::string usage() {
+  std::string text = "usage: vorandell-service [options]\n";
+  for (const auto& option : options()) {
+    text += "  --" + std::string(option.flag) + (option.takesValue ? " VALUE" : "") + "\n      " + option.help +
+            " [" + envName(option.flag) + "]\n";
+  }
+  text += "  VORANDELL_DEMO_PASSWORD: password of the demo users (environment only)\n";
+  return text;
+}
+
+}  // namespace vorandell::app

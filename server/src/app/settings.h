@@ -1,0 +1,40 @@
+#pragma once
+// Service settings: command-line flags, each with a VORANDELL_* environment variable of the same
+// name (flags win). See server/README.md for the list.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorandell::app {
+
+struct Settings {
+  std::string listenHost = "localhost";
+  std::uint16_t listenPort = 8787;
+  std::filesystem::path dataDir = "./data";
+  bool demo = false;
+  std::optional<std::string> demoPassword;  // environment only: VORANDELL_DEMO_PASSWORD
+  std::vector<std::string> allowedOrigins = {"http://localhost:5273", "app://localhost"};
+  std::string publicUrl;  // empty until the port is known: then http://HOST:PORT
+  std::string appUrl = "http://localhost:5273";
+  std::optional<std::filesystem::path> webRoot;
+  int accessTokenTtl = 900;       // seconds
+  int refreshGrace = 10;          // seconds a rotated renewal cookie is still honoured
+  int refreshTtl = 30 * 24 * 3600;  // seconds a renewal cookie lives without use
+  std::string passwordHash = "strong";  // "strong" (production) or "fast" (tests only)
+  std::string mailDomain = "inbound.vorandell.localhost";
+  std::size_t maxBodyBytes = 2 << 20;
+  std::size_t maxUploadBytes = 25 << 20;
+  int workers = 4;
+};
+
+using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
+
+// Throws std::invalid_argument with a message meant for the person starting the service.
+Settings parseSettings(int argc, const char* const* argv, const EnvLookup& env);
+EnvLookup processEnvironment();
+std::string usage();
+
+}  // namespace vorandell::app

@@ -1,0 +1,35 @@
+#include "app/startup.h"
+
+#include "auth/accounts.h"
+#include "auth/passwords.h"
+#include "util/log.h"
+
+namespace vorandell::app {
+
+void seedDemo(store::Connection& db, const Settings& settings) {
+  if (db.query("SELECT 1 FROM tenants WHERE slug = 'demo'").step()) return;
+  const auto hash = auth::hashPassword(*settings.demoPassword, auth::hashCostFrom(settings.passwordHash));
+  store::Transaction tx(db);
+  const auto tenantId = auth::createTenant(db, {.name = "Demo", .slug = "demo", .timezone = "Europe/Madrid"});
+  const struct {
+    const char* email;
+    const char* name;
+    const char* role;
+  } users[] = {{"owner@example.com", "Olivia Owner", "tenant_owner"},
+               {"admin@example.com", "Adam Admin", "admin"},
+               {"manager@example.com", "Marta Manager", "manager"},
+               {"member@example.com", "Mario Member", "member"}};
+  for (const auto& u : users) {
+    auth::createUser(db, {.tenantId = tenantId,
+                          .email = u.email,
+                          .name = u.name,
+                          .passwordHash = hash,
+                          .roles = {u.role},
+                          .isTenantOwner = std::string(u.role) == "tenant_owner",
+                          .emailVerified = true});
+  }
+  tx.commit();
+  util::logLine("demo: seeded organisation \"Demo\" with owner@, admin@, manager@ and member@example.com");
+}
+
+}  // namespace vorandell::app

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/settings.h"
+#include "store/db.h"
+
+namespace vorandell::app {
+
+// Seeds the organisation "Demo" (slug demo) and its four users on first start; later starts leave
+// it as it is.
+void seedDemo(store::Connection& db, const Settings& settings);
+
+}  // namespace vorandell::app

@@ -1,0 +1,35 @@
+#include "mail/outbox.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "util/clock.h"
+#include "util/crypto.h"
+#include "util/log.h"
+
+namespace vorandell::mail {
+
+Outbox::Outbox(std::filesystem::path folder) : folder_(std::move(folder)) {
+  std::filesystem::create_directories(folder_);
+}
+
+std::filesystem::path Outbox::send(const Mail& mail) {
+  const auto now = util::nowMillis();
+  const std::string name = std::to_string(now) + "-" + mail.kind + "-" + util::toHex(util::randomBytes(6)) + ".json";
+  const auto file = folder_ / name;
+  const auto partial = folder_ / ("." + name + ".tmp");
+  const nlohmann::json body{{"to", mail.to},     {"subject", mail.subject}, {"kind", mail.kind},
+                            {"link", mail.link}, {"text", mail.text},       {"createdAt", util::isoFromMillis(now)}};
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << body.dump(2) << '\n';
+    if (!out) throw std::runtime_error("cannot write to the outbox " + folder_.string());
+  }
+  std::filesystem::rename(partial, file);
+  util::logLine("mail: " + file.string() + " " + mail.link);
+  return file;
+}
+
+}  // namespace vorandell::mail

@@ -1,0 +1,29 @@
+#pragma once
+// Outgoing e-mail. This service does not deliver mail: every message is written to DATA/outbox/ as
+// <unix-ms>-<kind>-<random>.json holding { to, subject, kind, link, text, createdAt }, and the file
+// and its link are logged so a person or a test can follow it.
+#include <filesystem>
+#include <string>
+
+namespace vorandell::mail {
+
+struct Mail {
+  std::string to;
+  std::string subject;
+  std::string kind;  // verification, magic_link, invitation, …
+  std::string link;  // the address the mail asks the reader to open (may be empty)
+  std::string text;
+};
+
+class Outbox {
+ public:
+  explicit Outbox(std::filesystem::path folder);
+  // Returns the file written. The file appears complete or not at all.
+  std::filesystem::path send(const Mail& mail);
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace vorandell::mail

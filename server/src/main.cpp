@@ -1,0 +1,65 @@
+// vorandell-service: the local API server, object storage and mail outbox in one process.
+#include <cstdio>
+#include <iostream>
+
+#include "app/routes.h"
+#include "app/secrets.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "http/server.h"
+#include "mail/outbox.h"
+#include "storage/object_store.h"
+#include "store/migrations.h"
+#include "util/log.h"
+
+using namespace vorandell;
+
+int main(int argc, char** argv) {
+  app::Settings settings;
+  try {
+    settings = app::parseSettings(argc, argv, app::processEnvironment());
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "vorandell-service: " << e.what() << "\n";
+    return 2;
+  }
+  try {
+    const app::Secrets secrets = app::loadOrCreateSecrets(settings.dataDir);
+    store::Database database(settings.dataDir / "vorandell.db");
+    const int applied = store::migrate(database.connection());
+    if (applied > 0) util::logLine("store: applied " + std::to_string(applied) + " migration(s)");
+    if (settings.demo) app::seedDemo(database.connection(), settings);
+
+    mail::Outbox outbox(settings.dataDir / "outbox");
+    storage::ObjectStore objects(settings.dataDir / "objects", secrets.storageKey);
+    app::Context context{settings, database, secrets, outbox, objects};
+
+    api::Router router;
+    http::Server server(
+        http::ServerOptions{.host = settings.listenHost,
+                            .port = settings.listenPort,
+                            .allowedOrigins = settings.allowedOrigins,
+                            .webRoot = settings.webRoot,
+                            .maxBodyBytes = settings.maxBodyBytes,
+                            .maxUploadBytes = settings.maxUploadBytes,
+                            .workers = settings.workers},
+        [&router, &database](api::Request& request) {
+          request.database = &database;
+          return router.dispatch(request);
+        });
+    const auto port = server.bind();
+    const std::string host = settings.listenHost.find(':') != std::string::npos ? "[" + settings.listenHost + "]"
+                                                                                : settings.listenHost;
+    if (settings.publicUrl.empty()) settings.publicUrl = "http://" + host + ":" + std::to_string(port);
+    objects.setPublicUrl(settings.publicUrl);
+    app::registerRoutes(router, context);
+
+    std::printf("listening on http://%s:%u\n", host.c_str(), port);
+    std::fflush(stdout);
+    server.run();
+    util::logLine("stopped");
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "vorandell-service: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -45,6 +45,40 @@ function BuildLine() {
   );
 }
 
+/** A decorative miniature of the application window; it holds no data. */
+function WindowMiniature() {
+  const bar = (width: string, opacity: number) => (
+    <Box sx={{ height: 8, width, borderRadius: 1, bgcolor: `rgba(255,255,255,${opacity})` }} />
+  );
+  return (
+    <Box aria-hidden sx={{ display: { xs: 'none', lg: 'block' }, mt: 5, borderRadius: 2, overflow: 'hidden', border: '1px solid rgba(255,255,255,0.18)', bgcolor: 'rgba(255,255,255,0.06)' }}>
+      <Stack direction="row" spacing={0.75} sx={{ p: 1, borderBottom: '1px solid rgba(255,255,255,0.12)' }}>
+        {[0.5, 0.35, 0.25].map((opacity) => (
+          <Box key={opacity} sx={{ width: 8, height: 8, borderRadius: '50%', bgcolor: `rgba(255,255,255,${opacity})` }} />
+        ))}
+      </Stack>
+      <Stack direction="row" sx={{ height: 120 }}>
+        <Stack spacing={1} sx={{ width: 90, p: 1.25, borderRight: '1px solid rgba(255,255,255,0.12)' }}>
+          {bar('80%', 0.4)}
+          {bar('60%', 0.25)}
+          {bar('70%', 0.25)}
+          {bar('50%', 0.25)}
+        </Stack>
+        <Stack spacing={1.25} sx={{ flex: 1, p: 1.5 }}>
+          <Stack direction="row" spacing={1}>
+            {[0.3, 0.22, 0.16].map((opacity) => (
+              <Box key={opacity} sx={{ flex: 1, height: 30, borderRadius: 1, bgcolor: `rgba(255,255,255,${opacity})` }} />
+            ))}
+          </Stack>
+          {bar('90%', 0.2)}
+          {bar('75%', 0.15)}
+          {bar('60%', 0.15)}
+        </Stack>
+      </Stack>
+    </Box>
+  );
+}
+
 function BrandPanel() {
   const { t } = useTranslation();
   return (
@@ -68,6 +102,7 @@ function BrandPanel() {
         {t('auth.tagline')}
       </Typography>
       <Typography sx={{ mt: 2, opacity: 0.85 }}>{t('auth.taglineSub')}</Typography>
+      <WindowMiniature />
       <Typography variant="overline" component="h2" sx={{ mt: 6, opacity: 0.8 }}>
         {t('auth.modulesTitle')}
       </Typography>

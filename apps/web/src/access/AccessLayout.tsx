@@ -1,7 +1,3 @@
-import DescriptionIcon from '@mui/icons-material/Description';
-import GroupsIcon from '@mui/icons-material/Groups';
-import NotificationsActiveIcon from '@mui/icons-material/NotificationsActive';
-import PeopleIcon from '@mui/icons-material/People';
 import Box from '@mui/material/Box';
 import Chip from '@mui/material/Chip';
 import Divider from '@mui/material/Divider';
@@ -15,13 +11,14 @@ import { buildInfo } from '../core/config';
 import { useFormatters, systemZone } from '../core/i18n';
 import { LanguageButton } from '../core/frame/LanguageButton';
 import { BrandLogo } from '../core/theme';
+import { AppIcon } from '../core/ui';
 import { LookButton } from '../core/frame/LookButton';
 
 const modules = [
-  { key: 'reminders', icon: NotificationsActiveIcon, available: true },
-  { key: 'clm', icon: DescriptionIcon, available: false },
-  { key: 'crm', icon: GroupsIcon, available: false },
-  { key: 'hrm', icon: PeopleIcon, available: false },
+  { key: 'reminders', available: true },
+  { key: 'clm', available: false },
+  { key: 'crm', available: false },
+  { key: 'hrm', available: false },
 ] as const;
 
 const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
@@ -107,7 +104,7 @@ function BrandPanel() {
         {t('auth.modulesTitle')}
       </Typography>
       <Stack component="ul" spacing={1} sx={{ listStyle: 'none', p: 0, m: 0 }}>
-        {modules.map(({ key, icon: Icon, available }) => (
+        {modules.map(({ key, available }) => (
           <Stack
             component="li"
             key={key}
@@ -120,7 +117,7 @@ function BrandPanel() {
               bgcolor: available ? 'rgba(77, 182, 255, 0.22)' : 'rgba(255,255,255,0.06)',
             }}
           >
-            <Icon fontSize="small" />
+            <AppIcon name={`module.${key}`} fontSize="small" />
             <Typography sx={{ flex: 1 }}>{t(`auth.systems.${key}`)}</Typography>
             <Chip
               size="small"

@@ -1,6 +1,4 @@
 import GoogleIcon from '@mui/icons-material/Google';
-import Visibility from '@mui/icons-material/Visibility';
-import VisibilityOff from '@mui/icons-material/VisibilityOff';
 import Alert from '@mui/material/Alert';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
@@ -20,6 +18,7 @@ import { apiBaseUrl } from '../core/config';
 import { isInsideHost } from '../core/host/detect';
 import { signIn } from '../core/session/session';
 import { readRememberedTenant } from '../core/session/rememberedTenant';
+import { AppIcon } from '../core/ui';
 import { AccessLayout } from './AccessLayout';
 
 /** Google sign-in leaves the client for the API, which returns to /auth/social/callback. */
@@ -137,7 +136,7 @@ export function LoginScreen() {
                         aria-label={t(passwordVisible ? 'auth.hidePassword' : 'auth.showPassword')}
                         onClick={() => setPasswordVisible((visible) => !visible)}
                       >
-                        {passwordVisible ? <VisibilityOff /> : <Visibility />}
+                        <AppIcon name={passwordVisible ? 'auth.hidePassword' : 'auth.showPassword'} />
                       </IconButton>
                     </InputAdornment>
                   ),

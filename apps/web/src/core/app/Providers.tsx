@@ -4,6 +4,7 @@ import { BrowserRouter } from 'react-router';
 import { ErrorBoundary } from '../errors/ErrorBoundary';
 import { createQueryClient } from '../query/queryClient';
 import { AppThemeProvider } from '../theme';
+import { DialogStackProvider } from '../ui';
 
 const queryClient = createQueryClient();
 
@@ -13,7 +14,9 @@ export function Providers({ children }: { children: ReactNode }) {
     <BrowserRouter>
       <AppThemeProvider>
         <QueryClientProvider client={queryClient}>
-          <ErrorBoundary>{children}</ErrorBoundary>
+          <DialogStackProvider>
+            <ErrorBoundary>{children}</ErrorBoundary>
+          </DialogStackProvider>
         </QueryClientProvider>
       </AppThemeProvider>
     </BrowserRouter>

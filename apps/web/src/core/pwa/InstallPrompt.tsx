@@ -1,5 +1,3 @@
-import CloseIcon from '@mui/icons-material/Close';
-import InstallDesktopIcon from '@mui/icons-material/InstallDesktop';
 import Button from '@mui/material/Button';
 import IconButton from '@mui/material/IconButton';
 import Paper from '@mui/material/Paper';
@@ -9,6 +7,7 @@ import Typography from '@mui/material/Typography';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isInsideHost } from '../host/detect';
+import { AppIcon } from '../ui';
 import {
   isAppleMobileSafari,
   rememberDismissal,
@@ -64,7 +63,7 @@ export function InstallPrompt() {
     <Snackbar open={offer !== 'none'} onClose={dismiss} anchorOrigin={{ vertical: 'bottom', horizontal: 'center' }}>
       <Paper elevation={6} sx={{ px: 2, py: 1 }}>
         <Stack direction="row" spacing={1.5} sx={{ alignItems: 'center' }}>
-          <InstallDesktopIcon color="primary" />
+          <AppIcon name="action.install" color="primary" />
           <Typography variant="body2">{t(offer === 'apple-hint' ? 'pwa.iosHint' : 'pwa.installMessage')}</Typography>
           {offer === 'install' && (
             <Button size="small" variant="contained" onClick={() => void install()}>
@@ -72,7 +71,7 @@ export function InstallPrompt() {
             </Button>
           )}
           <IconButton size="small" aria-label={t('pwa.dismiss')} onClick={() => dismiss()}>
-            <CloseIcon fontSize="small" />
+            <AppIcon name="action.close" fontSize="small" />
           </IconButton>
         </Stack>
       </Paper>

@@ -1,8 +1,5 @@
-import CloseIcon from '@mui/icons-material/Close';
 import Alert from '@mui/material/Alert';
 import Box from '@mui/material/Box';
-import Dialog from '@mui/material/Dialog';
-import IconButton from '@mui/material/IconButton';
 import Tab from '@mui/material/Tab';
 import Tabs from '@mui/material/Tabs';
 import useMediaQuery from '@mui/material/useMediaQuery';
@@ -12,6 +9,7 @@ import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate, useSearchParams } from 'react-router';
 import { loadProfile, profileStore, useProfile } from '../../org/profileStore';
 import { roleRules } from '../../org/roleRules';
+import { DialogShell } from '../ui';
 import { listedSections, openSection, sectionScreens, type NoticeSeverity, type SettingsSectionId } from './sections';
 
 interface Notice {
@@ -51,43 +49,32 @@ export function SettingsDialog() {
   const notify = useCallback((severity: NoticeSeverity, text: string) => setNotice({ severity, text }), []);
 
   return (
-    <Dialog
+    <DialogShell
       open
       onClose={close}
+      title={t('nav.settings')}
       maxWidth="md"
-      fullWidth
-      aria-labelledby="settings-title"
-      slotProps={{ paper: { sx: { height: 'min(600px, 85vh)' } } }}
+      contentSx={{ p: 0, height: 'min(600px, 85vh)', display: 'flex', flexDirection: narrow ? 'column' : 'row' }}
     >
-      <Box sx={{ display: 'flex', alignItems: 'center', pl: 3, pr: 1, py: 1 }}>
-        <Box component="h1" id="settings-title" sx={{ typography: 'h6', flex: 1, m: 0 }}>
-          {t('nav.settings')}
-        </Box>
-        <IconButton aria-label={t('common.close')} onClick={close}>
-          <CloseIcon />
-        </IconButton>
+      <Tabs
+        orientation={narrow ? 'horizontal' : 'vertical'}
+        variant="scrollable"
+        value={section}
+        onChange={(_event, next: SettingsSectionId) => choose(next)}
+        sx={{ borderRight: narrow ? 0 : 1, borderBottom: narrow ? 1 : 0, borderColor: 'divider', flexShrink: 0 }}
+      >
+        {listed.map((id) => (
+          <Tab key={id} value={id} label={t(`settings.sections.${id}`)} sx={{ alignItems: narrow ? 'center' : 'flex-start' }} />
+        ))}
+      </Tabs>
+      <Box role="tabpanel" aria-label={t(`settings.sections.${section}`)} sx={{ flex: 1, overflow: 'auto', p: 3 }}>
+        {notice && (
+          <Alert severity={notice.severity} onClose={() => setNotice(null)} sx={{ mb: 2 }}>
+            {notice.text}
+          </Alert>
+        )}
+        <Screen notify={notify} />
       </Box>
-      <Box sx={{ display: 'flex', flexDirection: narrow ? 'column' : 'row', flex: 1, minHeight: 0 }}>
-        <Tabs
-          orientation={narrow ? 'horizontal' : 'vertical'}
-          variant="scrollable"
-          value={section}
-          onChange={(_event, next: SettingsSectionId) => choose(next)}
-          sx={{ borderRight: narrow ? 0 : 1, borderBottom: narrow ? 1 : 0, borderColor: 'divider', flexShrink: 0 }}
-        >
-          {listed.map((id) => (
-            <Tab key={id} value={id} label={t(`settings.sections.${id}`)} sx={{ alignItems: narrow ? 'center' : 'flex-start' }} />
-          ))}
-        </Tabs>
-        <Box role="tabpanel" aria-label={t(`settings.sections.${section}`)} sx={{ flex: 1, overflow: 'auto', p: 3 }}>
-          {notice && (
-            <Alert severity={notice.severity} onClose={() => setNotice(null)} sx={{ mb: 2 }}>
-              {notice.text}
-            </Alert>
-          )}
-          <Screen notify={notify} />
-        </Box>
-      </Box>
-    </Dialog>
+    </DialogShell>
   );
 }

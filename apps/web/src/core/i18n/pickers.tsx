@@ -13,11 +13,19 @@ const pickerTexts = {
   en: enUS.components.MuiLocalizationProvider.defaultProps.localeText,
 };
 
-function withPickerClock(ampm: boolean) {
+/**
+ * Pickers follow the display patterns exactly: without respecting leading
+ * zeros they would pad "D" and "h" to two digits.
+ */
+function withPickerDefaults(ampm: boolean) {
+  const exact = { shouldRespectLeadingZeros: true };
   return (outer: Theme): Theme => ({
     ...outer,
     components: {
       ...outer.components,
+      MuiDateField: { defaultProps: exact },
+      MuiDateTimeField: { defaultProps: exact },
+      MuiTimeField: { defaultProps: exact },
       MuiDateTimePicker: { defaultProps: { ampm } },
       MuiTimePicker: { defaultProps: { ampm } },
     },
@@ -38,7 +46,7 @@ export function DatePickerLocalization({ children }: { children: ReactNode }) {
     () => ({ keyboardDate: date, hours12h: PICKER_HOUR_12 }),
     [date, weekStart],
   );
-  const clockTheme = useMemo(() => withPickerClock(ampm), [ampm]);
+  const pickerTheme = useMemo(() => withPickerDefaults(ampm), [ampm]);
   return (
     <LocalizationProvider
       dateAdapter={AdapterDayjs}
@@ -46,7 +54,7 @@ export function DatePickerLocalization({ children }: { children: ReactNode }) {
       dateFormats={dateFormats}
       localeText={pickerTexts[settings.language]}
     >
-      <ThemeProvider theme={clockTheme}>{children}</ThemeProvider>
+      <ThemeProvider theme={pickerTheme}>{children}</ThemeProvider>
     </LocalizationProvider>
   );
 }

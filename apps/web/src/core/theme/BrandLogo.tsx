@@ -44,7 +44,6 @@ export function BrandLogo({ height = 32, variant = 'auto', markOnly = false, col
       <Box sx={{ display: 'flex', flexDirection: 'column', lineHeight: 1 }}>
         <Box
           component="span"
-          aria-label={t('app.name')}
           sx={{ fontWeight: 800, fontSize: `${height * 0.54}px`, lineHeight: 1, color: dark ? '#ffffff' : BRAND.navy }}
         >
           {PRODUCT_WORD.slice(0, split)}

@@ -200,5 +200,12 @@ function KpiCardView({ card, selected, radio }: KpiCardViewProps) {
   ) : (
     <Box sx={sx}>{content}</Box>
   );
-  return card.tooltip ? <Tooltip title={card.tooltip}>{view}</Tooltip> : view;
+  // The tooltip describes the card; its name stays its value and label.
+  return card.tooltip ? (
+    <Tooltip title={card.tooltip} describeChild>
+      {view}
+    </Tooltip>
+  ) : (
+    view
+  );
 }

@@ -85,7 +85,7 @@ describe('KPI strip', () => {
   const cards: KpiCard[] = [
     { key: 'total', label: 'Total', value: 20, color: 'primary', icon: 'nav.tasks' },
     { key: 'zero', label: 'Blocked', value: 0, color: 'secondary', icon: 'state.info' },
-    { key: 'overdue', label: 'Overdue', value: 5, color: 'error', icon: 'lane.overdue' },
+    { key: 'overdue', label: 'Overdue', value: 5, color: 'error', icon: 'lane.overdue', tooltip: 'Past their due date' },
     { key: 'today', label: 'Today', value: 3, color: 'warning', icon: 'lane.today' },
     { key: 'week', label: 'This week', value: 2, color: 'info', icon: 'lane.week' },
     { key: 'done', label: 'Done', value: 4, color: 'success', icon: 'lane.done' },
@@ -117,7 +117,8 @@ describe('KPI strip', () => {
     const onSelect = vi.fn();
     render(<KpiStrip cards={cards} selectedKey="overdue" onSelect={onSelect} label="Tasks summary" />);
     const group = screen.getByRole('radiogroup', { name: 'Tasks summary' });
-    const overdue = within(group).getByRole('radio', { name: /Overdue/ });
+    // The tooltip describes a card without replacing its name.
+    const overdue = within(group).getByRole('radio', { name: /^5\s*Overdue$/ });
     expect(overdue).toBeChecked();
     expect(overdue).toHaveAttribute('tabindex', '0');
 

@@ -3,7 +3,8 @@ import { LoginScreen } from '../../access/LoginScreen';
 import { MagicLinkScreen } from '../../access/MagicLinkScreen';
 import { MfaScreen } from '../../access/MfaScreen';
 import { SocialCallbackScreen } from '../../access/SocialCallbackScreen';
-import { AppFrame } from '../frame/AppFrame';
+import { AdminArea } from '../frame/AdminArea';
+import { Frame } from '../frame/Frame';
 import { SettingsDialog } from '../settings/SettingsDialog';
 import { BillingRedirect, RequireAdministrator, RequireSession } from './guards';
 import { PendingScreen } from './PendingScreen';
@@ -26,7 +27,7 @@ export function AppRoutes() {
       <Route path="/email-preferences" element={<PendingScreen titleKey="emailPreferences.title" />} />
       {renderFailureRoute}
       <Route element={<RequireSession />}>
-        <Route element={<AppFrame />}>
+        <Route element={<Frame />}>
           <Route path="/" element={<Navigate to="/dashboard" replace />} />
           <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
           <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
@@ -39,9 +40,11 @@ export function AppRoutes() {
           <Route path="/settings" element={<SettingsDialog />} />
           <Route path="/admin" element={<RequireAdministrator />}>
             <Route index element={<Navigate to="/admin/spaces" replace />} />
-            <Route path="spaces" element={<PendingScreen titleKey="nav.groups" />} />
-            <Route path="teams" element={<PendingScreen titleKey="nav.teams" />} />
-            <Route path="users" element={<PendingScreen titleKey="nav.users" />} />
+            <Route element={<AdminArea />}>
+              <Route path="spaces" element={<PendingScreen titleKey="nav.groups" />} />
+              <Route path="teams" element={<PendingScreen titleKey="nav.teams" />} />
+              <Route path="users" element={<PendingScreen titleKey="nav.users" />} />
+            </Route>
           </Route>
           <Route path="/groups" element={<Navigate to="/admin/spaces" replace />} />
           <Route path="/teams" element={<Navigate to="/admin/teams" replace />} />

@@ -6,6 +6,7 @@ import { SocialCallbackScreen } from '../../access/SocialCallbackScreen';
 import { AdminArea } from '../frame/AdminArea';
 import { Frame } from '../frame/Frame';
 import { SettingsDialog } from '../settings/SettingsDialog';
+import { WorkListProbe } from '../../work/WorkListProbe';
 import { BillingRedirect, RequireAdministrator, RequireSession } from './guards';
 import { PendingScreen } from './PendingScreen';
 import { RenderFailureProbe } from './RenderFailureProbe';
@@ -13,6 +14,9 @@ import { RenderFailureProbe } from './RenderFailureProbe';
 /** Throws while rendering; only the end-to-end build has this route, to prove the error screen. */
 const renderFailureRoute =
   import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/render-failure" element={<RenderFailureProbe />} /> : null;
+
+/** Lists the user's tasks with their operations; only the end-to-end build has this route. */
+const workListRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/work" element={<WorkListProbe />} /> : null;
 
 export function AppRoutes() {
   return (
@@ -29,6 +33,7 @@ export function AppRoutes() {
       <Route element={<RequireSession />}>
         <Route element={<Frame />}>
           <Route path="/" element={<Navigate to="/dashboard" replace />} />
+          {workListRoute}
           <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
           <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
           <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />

@@ -3,6 +3,8 @@
 // `{ "message", "errorCode", "details" }` with the given status.
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +17,15 @@ class HttpError : public std::runtime_error {
   int status() const { return status_; }
   const std::string& errorCode() const { return errorCode_; }
   const nlohmann::json& details() const { return details_; }
+  // Extra headers for the failure answer (for example Retry-After on 429).
+  HttpError& withHeader(std::string name, std::string value) {
+    headers_.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }
 
  private:
+  std::vector<std::pair<std::string, std::string>> headers_;
   int status_;
   std::string errorCode_;
   nlohmann::json details_;

@@ -86,7 +86,9 @@ Response Router::run(const Route& route, Request& request) const {
     if (response.status < 400) tx.commit();
     return response;
   } catch (const HttpError& e) {
-    return Response::fail(e.status(), e.errorCode(), e.what(), e.details());
+    auto response = Response::fail(e.status(), e.errorCode(), e.what(), e.details());
+    for (const auto& [name, value] : e.headers()) response.header(name, value);
+    return response;
   } catch (const store::StoreError& e) {
     if (e.busy()) {
       return Response::fail(503, "BUSY", "The service is busy; try again").header("Retry-After", "1");

@@ -69,13 +69,12 @@ CREATE INDEX refresh_tokens_family ON refresh_tokens(family_id);
 -- Single-use tokens sent by e-mail or handed out between sign-in steps; stored hashed.
 CREATE TABLE auth_tokens (
   id INTEGER PRIMARY KEY,
-  kind TEXT NOT NULL CHECK (kind IN ('verification', 'magic_link', 'social', 'mfa')),
+  kind TEXT NOT NULL CHECK (kind IN ('verification', 'magic_link', 'mfa')),
   token_hash TEXT NOT NULL UNIQUE,
   user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   created_at INTEGER NOT NULL,
   expires_at INTEGER NOT NULL,
-  used_at INTEGER,
-  failed_attempts INTEGER NOT NULL DEFAULT 0
+  used_at INTEGER
 );
 CREATE INDEX auth_tokens_user ON auth_tokens(user_id, kind);
 

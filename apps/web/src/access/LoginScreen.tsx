@@ -34,6 +34,7 @@ export function LoginScreen() {
   const [email, setEmail] = useState('');
   const [password, setPassword] = useState('');
   const [passwordVisible, setPasswordVisible] = useState(false);
+  // Translation keys, so a language switch also changes a message already shown.
   const [error, setError] = useState('');
   const [info, setInfo] = useState('');
   const [resendOffered, setResendOffered] = useState(false);
@@ -55,9 +56,9 @@ export function LoginScreen() {
     } catch (failure) {
       if (errorCode(failure) === 'EMAIL_NOT_VERIFIED') {
         setResendOffered(true);
-        setError(t('auth.verifyEmailLoginBlocked'));
+        setError('auth.verifyEmailLoginBlocked');
       } else {
-        setError(t('auth.invalidCredentials'));
+        setError('auth.invalidCredentials');
       }
     } finally {
       setBusy(false);
@@ -68,10 +69,10 @@ export function LoginScreen() {
     clearMessages();
     try {
       await authApi.requestVerificationEmail(email.trim());
-      setInfo(t('auth.verifyEmailSent'));
+      setInfo('auth.verifyEmailSent');
       setResendOffered(false);
     } catch {
-      setError(t('auth.magicLinkError'));
+      setError('auth.magicLinkError');
     }
   };
 
@@ -79,17 +80,17 @@ export function LoginScreen() {
     clearMessages();
     try {
       await authApi.requestMagicLink(email.trim());
-      setInfo(t('auth.magicLinkSent'));
+      setInfo('auth.magicLinkSent');
     } catch {
-      setError(t('auth.magicLinkError'));
+      setError('auth.magicLinkError');
     }
   };
 
   return (
     <AccessLayout title={t('auth.loginTitle')} subtitle={t('auth.loginSubtitle')}>
       <Stack spacing={2}>
-        {error && <Alert severity="error">{error}</Alert>}
-        {info && <Alert severity="info">{info}</Alert>}
+        {error && <Alert severity="error">{t(error)}</Alert>}
+        {info && <Alert severity="info">{t(info)}</Alert>}
         {resendOffered && (
           <Link component="button" type="button" onClick={() => void resendVerification()} sx={{ alignSelf: 'flex-start' }}>
             {t('auth.verifyEmailResend')}

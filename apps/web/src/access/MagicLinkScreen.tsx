@@ -16,7 +16,7 @@ export function MagicLinkScreen() {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const token = useSearchParams()[0].get('token');
-  const [error, setError] = useState(token ? '' : t('auth.magicLinkMissing'));
+  const [error, setError] = useState(token ? '' : 'auth.magicLinkMissing');
   const sentFor = useRef<string | null>(null);
 
   useEffect(() => {
@@ -27,9 +27,9 @@ export function MagicLinkScreen() {
         setSession(session);
         navigate('/dashboard', { replace: true });
       },
-      () => setError(t('auth.magicLinkInvalid')),
+      () => setError('auth.magicLinkInvalid'),
     );
-  }, [token, navigate, t]);
+  }, [token, navigate]);
 
   return (
     <Box component="main" sx={{ minHeight: '100vh', display: 'grid', placeItems: 'center', p: 2 }}>
@@ -38,7 +38,7 @@ export function MagicLinkScreen() {
           <BrandLogo height={32} />
           {error ? (
             <Alert severity="error" sx={{ width: '100%' }}>
-              {error}
+              {t(error)}
             </Alert>
           ) : (
             <Stack direction="row" spacing={1.5} sx={{ alignItems: 'center' }}>

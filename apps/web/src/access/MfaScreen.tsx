@@ -30,7 +30,7 @@ export function MfaScreen() {
       await verifySecondFactor(code);
       navigate('/dashboard', { replace: true });
     } catch {
-      setError(t('auth.mfaInvalid'));
+      setError('auth.mfaInvalid');
     } finally {
       setBusy(false);
     }
@@ -43,7 +43,7 @@ export function MfaScreen() {
       </Typography>
       <Box component="form" onSubmit={(event) => void submit(event)}>
         <Stack spacing={2}>
-          {error && <Alert severity="error">{error}</Alert>}
+          {error && <Alert severity="error">{t(error)}</Alert>}
           <TextField
             label={t('auth.mfaCode')}
             required

@@ -16,7 +16,7 @@ export function SocialCallbackScreen() {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const token = new URLSearchParams(window.location.hash.replace(/^#/, '')).get('token');
-  const [error, setError] = useState(token ? '' : t('auth.socialMissing'));
+  const [error, setError] = useState(token ? '' : 'auth.socialMissing');
 
   useEffect(() => {
     if (!token || completionStarted) return;
@@ -26,14 +26,14 @@ export function SocialCallbackScreen() {
         setSession(session);
         navigate('/dashboard', { replace: true });
       },
-      () => setError(t('auth.socialError')),
+      () => setError('auth.socialError'),
     );
-  }, [token, navigate, t]);
+  }, [token, navigate]);
 
   return (
     <Box component="main" sx={{ minHeight: '100vh', display: 'grid', placeItems: 'center', p: 2 }}>
       {error ? (
-        <Alert severity="error">{error}</Alert>
+        <Alert severity="error">{t(error)}</Alert>
       ) : (
         <Stack spacing={2} sx={{ alignItems: 'center' }}>
           <CircularProgress />

@@ -15,7 +15,7 @@ import {
   type InstantInput,
   type PickerPatterns,
 } from './formats';
-import { displayTimeZone } from './zones';
+import { displayTimeZone, zoneLabel } from './zones';
 
 export function useFormatSettings(): FormatSettings {
   return useDisplaySettings(useShallow(formatSettingsOf));
@@ -36,6 +36,8 @@ export interface Formatters {
   datePattern(short?: boolean): string;
   timePattern(withSeconds?: boolean): string;
   dateTimePattern(short?: boolean): string;
+  /** "Mexico City · GMT-6" in the current language. */
+  zoneLabel(zone: string): string;
 }
 
 export function formattersFor(settings: FormatSettings): Formatters {
@@ -49,6 +51,7 @@ export function formattersFor(settings: FormatSettings): Formatters {
     datePattern: (short) => datePattern(settings, short),
     timePattern: (withSeconds) => timePattern(settings, withSeconds),
     dateTimePattern: (short) => dateTimePattern(settings, short),
+    zoneLabel: (zone) => zoneLabel(zone, settings.language),
   };
 }
 

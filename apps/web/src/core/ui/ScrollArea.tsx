@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
 import Box from '@mui/material/Box';
-import type { SxProps, Theme } from '@mui/material/styles';
+import { useTheme, type SxProps, type Theme } from '@mui/material/styles';
 import { useTranslation } from 'react-i18next';
 import { AppIcon } from './icons';
 
@@ -46,7 +46,7 @@ export interface ScrollAreaProps {
   children?: ReactNode;
   /** Keep the rail's width free on the right (default), so content never sits under it. */
   reserveRail?: boolean;
-  /** `light` for dark surfaces. */
+  /** `light` for dark surfaces in either mode; by default the rail follows the colour mode. */
   tone?: 'default' | 'light';
   sx?: SxProps<Theme>;
   /** Styles of the scrolling element itself (padding, gaps). */
@@ -56,6 +56,7 @@ export interface ScrollAreaProps {
 /** A vertically scrolling area with its own slim rail instead of the native scroll bar. */
 export function ScrollArea({ children, reserveRail = true, tone = 'default', sx, viewportSx }: ScrollAreaProps) {
   const { t } = useTranslation();
+  const theme = useTheme();
   const viewport = useRef<HTMLDivElement>(null);
   const content = useRef<HTMLDivElement>(null);
   const [geometry, setGeometry] = useState<RailGeometry>(HIDDEN);
@@ -116,7 +117,7 @@ export function ScrollArea({ children, reserveRail = true, tone = 'default', sx,
     thumb.addEventListener('pointercancel', end);
   };
 
-  const ink = tone === 'light' ? 'rgba(255,255,255,' : 'rgba(11,31,51,';
+  const ink = tone === 'light' || theme.palette.mode === 'dark' ? 'rgba(255,255,255,' : 'rgba(11,31,51,';
   const railButton = (direction: 1 | -1, dimmed: boolean) => (
     <Box
       component="button"

@@ -70,6 +70,17 @@ describe('scroll area', () => {
     expect(scrollBy.mock.calls).toEqual([[{ top: 170, behavior: 'smooth' }], [{ top: -170, behavior: 'smooth' }]]);
   });
 
+  it('scrolls smoothly to the proportional position of a click on the track', () => {
+    layout(200, 600);
+    const scrollTo = vi.fn();
+    HTMLElement.prototype.scrollTo = scrollTo;
+    const { container } = render(<ScrollArea>long</ScrollArea>);
+    const track = container.querySelector('[data-scroll-thumb]')!.parentElement!;
+    vi.spyOn(track, 'getBoundingClientRect').mockReturnValue(DOMRect.fromRect({ x: 0, y: 16, width: 14, height: 168 }));
+    fireEvent.pointerDown(track, { clientY: 16 + 126 });
+    expect(scrollTo).toHaveBeenCalledWith({ top: 300, behavior: 'smooth' });
+  });
+
   it('measures again when the window is resized', () => {
     layout(200, 200);
     render(<ScrollArea>grows</ScrollArea>);

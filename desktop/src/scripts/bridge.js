@@ -32,12 +32,25 @@
     }
   }
 
+  // The relay may start before or after this script: calls wait until it
+  // has said it is listening.
+  let relayReady = false;
+  const queued = [];
+  const send = (detail) => document.dispatchEvent(new CustomEvent('vorandell:invoke', { detail }));
+  document.addEventListener('vorandell:relay-ready', () => {
+    if (relayReady) return;
+    relayReady = true;
+    queued.splice(0).forEach(send);
+  });
+  document.dispatchEvent(new CustomEvent('vorandell:bridge-hello'));
+
   const invoke = (command, args = {}) =>
     new Promise((resolve, reject) => {
       const id = nextId++;
       pending.set(id, { resolve, reject });
       const detail = JSON.stringify({ id, command, args });
-      document.dispatchEvent(new CustomEvent('vorandell:invoke', { detail }));
+      if (relayReady) send(detail);
+      else queued.push(detail);
     });
 
   Object.defineProperty(window, '__VORANDELL_HOST__', {

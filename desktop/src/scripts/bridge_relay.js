@@ -15,6 +15,9 @@
       (error) => answer({ id: call.id, error: String(error?.message ?? error) }),
     );
   });
+  const ready = () => document.dispatchEvent(new CustomEvent('vorandell:relay-ready'));
+  document.addEventListener('vorandell:bridge-hello', ready);
+  ready();
   window.__vorandellEmit = (channel, message) =>
     document.dispatchEvent(new CustomEvent('vorandell:event', { detail: JSON.stringify({ channel, message }) }));
 })();

@@ -29,6 +29,10 @@ void writeFile(const fs::path& path, const std::string& content);
 // returns its exit status. Its standard output is discarded.
 int runProgram(const std::vector<std::string>& args);
 
+// Runs a program and returns what it printed on standard output; throws when
+// it fails.
+std::string captureOutput(const std::vector<std::string>& args);
+
 struct MinisignKeys {
     fs::path publicKey;
     fs::path secretKey;

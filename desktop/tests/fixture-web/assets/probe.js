@@ -99,8 +99,9 @@ async function deepRoute() {
 }
 
 async function main() {
+  // Counts starts of the program, not loads of deep routes.
   const runs = Number(localStorage.getItem('probe.runs') ?? '0');
-  localStorage.setItem('probe.runs', String(runs + 1));
+  if (location.pathname === '/') localStorage.setItem('probe.runs', String(runs + 1));
   const style = await fetch('/assets/probe.css');
   report('load', {
     runs,

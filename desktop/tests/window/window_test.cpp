@@ -1,0 +1,384 @@
+// Starts the real host under Xvfb with the probe page embedded and checks the
+// window, the served page, the command bridge, persistence and self-update.
+// Run with dbus-run-session and xvfb-run (see the CTest registration).
+
+#include "host_process.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace vorandell::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kMainTitle = "^VORANDELL Platform$";
+
+// ---- X11 helpers (xdotool) ---------------------------------------------------
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::vector<std::string> visibleWindows(const std::string& titlePattern) {
+    std::vector<std::string> ids;
+    try {
+        std::istringstream out(captureOutput({"xdotool", "search", "--onlyvisible", "--name", titlePattern}));
+        for (std::string id; out >> id;) ids.push_back(id);
+    } catch (const std::runtime_error&) {
+        // xdotool fails when nothing matches.
+    }
+    return ids;
+}
+
+// Polls for windows; a hang guard, not a timing assertion.
+std::vector<std::string> waitForWindows(const std::string& titlePattern, std::size_t count,
+                                        const std::vector<std::string>& excluding = {}) {
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        auto ids = visibleWindows(titlePattern);
+        std::erase_if(ids, [&](const auto& id) { return std::ranges::count(excluding, id) > 0; });
+        if (ids.size() == count) return ids;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    throw std::runtime_error("no window titled " + titlePattern);
+}
+
+Geometry geometryOf(const std::string& window) {
+    std::istringstream out(captureOutput({"xdotool", "getwindowgeometry", "--shell", window}));
+    Geometry g;
+    for (std::string line; std::getline(out, line);) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const auto name = line.substr(0, eq);
+        const int value = std::stoi(line.substr(eq + 1));
+        if (name == "X") g.x = value;
+        if (name == "Y") g.y = value;
+        if (name == "WIDTH") g.width = value;
+        if (name == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+void pressKeyIn(const std::string& window, const std::string& key) {
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", window}), 0);
+    ASSERT_EQ(runProgram({"xdotool", "key", "--clearmodifiers", key}), 0);
+}
+
+// ---- one run of the probe page ----------------------------------------------
+
+struct Session {
+    json load, bridge, dialog, confirmOpen, confirm, updateCheck, updateInstall, resized, deep;
+    Geometry opened, shrunk;
+    bool restarted = false;
+};
+
+// Walks the probe page through its steps, acting on the window where it waits
+// for the user: answers the message box with Return and the confirmation with
+// Escape, then tries to shrink the window to 500 x 300.
+Session runProbe(HostProcess& host) {
+    Session s;
+    s.load = host.waitFor("load");
+    const auto main = waitForWindows(kMainTitle, 1).front();
+    s.opened = geometryOf(main);
+    s.bridge = host.waitFor("bridge");
+
+    host.waitFor("dialog-open");
+    pressKeyIn(waitForWindows("^Probe question$", 1).front(), "Return");
+    s.dialog = host.waitFor("dialog");
+
+    s.confirmOpen = host.waitFor("confirm-open");
+    pressKeyIn(waitForWindows(kMainTitle, 1, {main}).front(), "Escape");
+    s.confirm = host.waitFor("confirm");
+
+    s.updateCheck = host.waitFor("update-check");
+    if (s.updateCheck.contains("ok") && s.updateCheck["ok"].is_object()) {
+        s.updateInstall = host.waitFor("update-install");
+        if (s.updateInstall["install"].contains("ok")) {
+            host.waitFor("restarting");
+            s.restarted = true;
+            return s;
+        }
+    }
+
+    host.waitFor("waiting-resize");
+    EXPECT_EQ(runProgram({"xdotool", "windowsize", main, "500", "300"}), 0);
+    s.resized = host.waitFor("resized");
+    s.shrunk = geometryOf(main);
+    s.deep = host.waitFor("deep");
+    return s;
+}
+
+// ---- fixture -----------------------------------------------------------------
+
+class HostWindowTest : public ::testing::Test {
+protected:
+    // A private home per test: WebKit keeps its data under the XDG folders.
+    EnvChanges hostEnv(EnvChanges extra = {}) const {
+        EnvChanges env{{"HOME", home.path().string()},
+                       {"XDG_DATA_HOME", (home / "data").string()},
+                       {"XDG_CACHE_HOME", (home / "cache").string()},
+                       {"XDG_CONFIG_HOME", (home / "config").string()},
+                       {"XDG_RUNTIME_DIR", runtimeDir().string()},
+                       {"GTK_A11Y", "none"},
+                       {"VORANDELL_CONSOLE_STDOUT", "1"},
+                       // Nothing listens there: the update check fails at once.
+                       {"VORANDELL_UPDATE_ENDPOINT", "https://127.0.0.1:1/desktop/latest.json"}};
+        for (auto& [name, value] : extra) env[name] = value;
+        return env;
+    }
+
+    fs::path runtimeDir() const {
+        const auto dir = home / "runtime";
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::owner_all);
+        return dir;
+    }
+
+    fs::path logFile(const std::string& name) const { return home / (name + ".log"); }
+
+    static void expectEntrySession(const Session& s, int runs) {
+        EXPECT_EQ(s.load["path"], "/");
+        EXPECT_EQ(s.load["host"], true);
+        EXPECT_EQ(s.load["lang"], "es");
+        EXPECT_EQ(s.load["title"], "VORANDELL Platform");
+        EXPECT_EQ(s.load["styleType"], "text/css; charset=utf-8");
+        EXPECT_EQ(s.load["runs"], runs);
+        EXPECT_EQ(s.load["width"], 1360);
+        EXPECT_EQ(s.load["height"], 860);
+        EXPECT_EQ(s.opened.width, 1360);
+        EXPECT_EQ(s.opened.height, 860);
+        // Centred on the 1920 x 1080 screen the tests run with.
+        EXPECT_EQ(s.opened.x, (1920 - 1360) / 2);
+        EXPECT_EQ(s.opened.y, (1080 - 860) / 2);
+    }
+
+    TempDir home;
+};
+
+TEST_F(HostWindowTest, OpensTheWindowServesDeepRoutesAndAnswersTheBridge) {
+    HostProcess host(PROBE_HOST, hostEnv());
+    const auto s = runProbe(host);
+    expectEntrySession(s, 0);
+
+    // Notification permission turned "granted" without anyone being asked.
+    EXPECT_EQ(s.bridge["notificationPermission"], "granted");
+    EXPECT_EQ(s.bridge["granted"], json({{"ok", true}}));
+    EXPECT_EQ(s.bridge["version"], json({{"ok", "0.1.0"}}));
+    EXPECT_EQ(s.bridge["notify"], json({{"ok", true}}));
+    ASSERT_TRUE(s.bridge["refused"].contains("error"));
+    EXPECT_NE(s.bridge["refused"]["error"].get<std::string>().find("not allowed"), std::string::npos);
+    EXPECT_TRUE(s.bridge["malformed"].contains("error"));
+    // An inner frame, even of the host's own content, gets no bridge.
+    EXPECT_EQ(s.bridge["frame"], json({{"bridge", false}, {"handler", false}}));
+
+    EXPECT_EQ(s.dialog["answer"], json({{"ok", "Actualizar"}}));
+    EXPECT_EQ(s.confirmOpen["pending"], true);
+    EXPECT_EQ(s.confirm["answer"], false);
+    EXPECT_TRUE(s.updateCheck.contains("error")) << s.updateCheck;
+
+    // Shrinking to 500 x 300 stops at the minimum size.
+    EXPECT_EQ(s.shrunk.width, 960);
+    EXPECT_EQ(s.shrunk.height, 640);
+    EXPECT_EQ(s.resized["width"], 960);
+    EXPECT_EQ(s.resized["height"], 640);
+
+    // The deep route was loaded and then reloaded; both times the entry page answered.
+    std::vector<json> deepLoads;
+    for (const auto& r : host.reports())
+        if (r["step"] == "load" && r["path"] == "/tasks") deepLoads.push_back(r);
+    ASSERT_EQ(deepLoads.size(), 2u);
+    for (const auto& load : deepLoads) {
+        EXPECT_EQ(load["page"], "entry");
+        EXPECT_EQ(load["title"], "VORANDELL Platform");
+    }
+    EXPECT_EQ(s.deep["search"], "?taskId=7");
+    EXPECT_EQ(host.waitForExit(), 0);
+}
+
+TEST_F(HostWindowTest, KeepsLocalStorageAndReopensAtTheInitialSize) {
+    for (int run = 0; run < 2; ++run) {
+        HostProcess host(PROBE_HOST, hostEnv());
+        const auto s = runProbe(host);
+        // The second run finds what the first wrote, and opens at 1360 x 860
+        // although the first ended at the minimum size.
+        expectEntrySession(s, run);
+        EXPECT_EQ(host.waitForExit(), 0);
+    }
+}
+
+TEST_F(HostWindowTest, ProductHostOpensItsWindow) {
+    HostProcess host(PRODUCT_HOST, hostEnv());
+    const auto main = waitForWindows(kMainTitle, 1).front();
+    const auto g = geometryOf(main);
+    EXPECT_EQ(g.width, 1360);
+    EXPECT_EQ(g.height, 860);
+}
+
+TEST_F(HostWindowTest, FailedStartsReportTheirCause) {
+    struct Case {
+        EnvChanges env;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {hostEnv({{"VORANDELL_UPDATE_PUBLIC_KEY", "not a key"}}), 101,
+         "the generated context failed during creation"},
+        {hostEnv({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}), 1,
+         "error while running VORANDELL desktop shell: cannot open a display"},
+    };
+    for (const auto& c : cases) {
+        const auto log = logFile("failed-start");
+        fs::remove(log);
+        EXPECT_EQ(waitForChild(spawnWithEnv({PROBE_HOST}, c.env, {}, log)), c.status);
+        EXPECT_NE(readFile(log).find(c.message), std::string::npos) << readFile(log);
+    }
+}
+
+// ---- self-update ---------------------------------------------------------------
+
+// Serves a folder over HTTPS on 127.0.0.1 with a certificate made for the test.
+class HttpsServer {
+public:
+    HttpsServer(const fs::path& root, const fs::path& certificate, const fs::path& key, const fs::path& log) {
+        pid_ = spawnWithEnv({"openssl", "s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert", certificate.string(),
+                             "-key", key.string()},
+                            {}, root, log);
+        for (int attempt = 0; attempt < 300 && port_ == 0; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto text = readFile(log);
+            if (auto at = text.find("ACCEPT 127.0.0.1:"); at != std::string::npos)
+                port_ = std::stoi(text.substr(at + 17));
+        }
+        if (port_ == 0) throw std::runtime_error("the HTTPS test server did not start");
+    }
+    ~HttpsServer() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class HostUpdateTest : public HostWindowTest {
+protected:
+    void SetUp() override {
+        keys = makeMinisignKeys(home.path(), "release");
+        otherKeys = makeMinisignKeys(home.path(), "other");
+        fs::create_directories(www);
+        ASSERT_EQ(runProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+                              "-nodes", "-keyout", (home / "key.pem").string(), "-out", (home / "cert.pem").string(),
+                              "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
+                  0);
+        server = std::make_unique<HttpsServer>(www, home / "cert.pem", home / "key.pem", logFile("https"));
+
+        // An installation of version 0.1.0 as the Linux package lays it out.
+        fs::create_directories(installDir);
+        fs::copy_file(PROBE_HOST, installDir / "vorandell-desktop");
+        writeFile(installDir / "package.json",
+                  R"({"name":"vorandell","version":"0.1.0","executable":"vorandell-desktop"})");
+    }
+
+    // Packages the 0.2.0 build with the release script, signed with `signer`,
+    // and publishes a manifest offering `offeredVersion`.
+    void publish(const MinisignKeys& signer, const std::string& offeredVersion) {
+        ASSERT_EQ(runProgram({PACKAGE_SCRIPT, "--binary", PROBE_NEXT_HOST, "--version", "0.2.0", "--out",
+                              www.string(), "--secret-key", signer.secretKey.string(), "--arch", "x86_64"}),
+                  0);
+        const std::string name = "vorandell-desktop-0.2.0-linux-x86_64.tar.gz";
+        json manifest{{"version", offeredVersion},
+                      {"notes", "Mejoras"},
+                      {"pub_date", "2026-12-01T10:00:00Z"},
+                      {"platforms",
+                       {{"linux-x86_64",
+                         {{"url", server->url(name)}, {"signature", readFile(www / (name + ".minisig"))}}}}}};
+        writeFile(www / "latest.json", manifest.dump(2));
+    }
+
+    EnvChanges updateEnv(const std::string& endpoint) const {
+        return hostEnv({{"VORANDELL_UPDATE_ENDPOINT", endpoint},
+                        {"VORANDELL_UPDATE_PUBLIC_KEY", keys.setting()},
+                        {"VORANDELL_UPDATE_CA_FILE", (home / "cert.pem").string()}});
+    }
+
+    // Runs the installed program once; it must leave the installation as it was.
+    Session runUnchanged(const std::string& endpoint) {
+        const auto before = readFile(installDir / "vorandell-desktop");
+        HostProcess host(installDir / "vorandell-desktop", updateEnv(endpoint));
+        auto s = runProbe(host);
+        EXPECT_FALSE(s.restarted);
+        EXPECT_EQ(host.waitForExit(), 0);
+        EXPECT_TRUE(readFile(installDir / "vorandell-desktop") == before) << "the installed program changed";
+        EXPECT_NE(readFile(installDir / "package.json").find("\"0.1.0\""), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(installDir.parent_path()))
+            EXPECT_EQ(entry.path().filename(), "vorandell") << "left behind: " << entry.path();
+        return s;
+    }
+
+    fs::path www = home / "www";
+    fs::path installDir = home / "opt" / "vorandell";
+    MinisignKeys keys, otherKeys;
+    std::unique_ptr<HttpsServer> server;
+};
+
+TEST_F(HostUpdateTest, InstallsASignedNewerPackageAndRestartsIntoIt) {
+    publish(keys, "0.2.0");
+    HostProcess host(installDir / "vorandell-desktop", updateEnv(server->url("latest.json")));
+    const auto first = runProbe(host);
+    ASSERT_TRUE(first.restarted) << first.updateCheck << first.updateInstall;
+    const auto& record = first.updateCheck["ok"];
+    EXPECT_TRUE(record["rid"].is_number_unsigned());
+    EXPECT_EQ(record["currentVersion"], "0.1.0");
+    EXPECT_EQ(record["version"], "0.2.0");
+    EXPECT_EQ(record["date"], "2026-12-01T10:00:00Z");
+    EXPECT_EQ(record["body"], "Mejoras");
+    EXPECT_EQ(record["rawJson"]["version"], "0.2.0");
+    EXPECT_EQ(first.updateInstall["install"], json({{"ok", nullptr}}));
+    EXPECT_EQ(first.updateInstall["events"], json({"Started", "Progress", "Finished"}));
+
+    // The restarted program is the new version, keeps the page's storage and,
+    // now being current, is offered nothing.
+    const auto second = runProbe(host);
+    EXPECT_FALSE(second.restarted);
+    EXPECT_EQ(second.load["runs"], 1);
+    EXPECT_EQ(second.bridge["version"], json({{"ok", "0.2.0"}}));
+    EXPECT_EQ(second.updateCheck, json({{"step", "update-check"}, {"path", "/"}, {"ok", nullptr}}));
+    EXPECT_EQ(host.waitForExit(), 0);
+    EXPECT_NE(readFile(installDir / "package.json").find("\"0.2.0\""), std::string::npos);
+}
+
+TEST_F(HostUpdateTest, RefusesAPackageSignedWithAnotherKey) {
+    publish(otherKeys, "0.2.0");
+    const auto s = runUnchanged(server->url("latest.json"));
+    EXPECT_TRUE(s.updateCheck["ok"].is_object());
+    ASSERT_TRUE(s.updateInstall["install"].contains("error")) << s.updateInstall;
+    EXPECT_NE(s.updateInstall["install"]["error"].get<std::string>().find("different key"), std::string::npos);
+}
+
+TEST_F(HostUpdateTest, OffersNothingForTheSameVersion) {
+    publish(keys, "0.1.0");
+    const auto s = runUnchanged(server->url("latest.json"));
+    EXPECT_EQ(s.updateCheck, json({{"step", "update-check"}, {"path", "/"}, {"ok", nullptr}}));
+}
+
+TEST_F(HostUpdateTest, RefusesAnEndpointWithoutHttps) {
+    publish(keys, "0.2.0");
+    const auto s = runUnchanged("http://127.0.0.1:" + std::to_string(server->port()) + "/latest.json");
+    ASSERT_TRUE(s.updateCheck.contains("error")) << s.updateCheck;
+    EXPECT_NE(s.updateCheck["error"].get<std::string>().find("non-HTTPS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorandell::test

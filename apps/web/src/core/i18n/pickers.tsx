@@ -14,11 +14,12 @@ const pickerTexts = {
 };
 
 /**
- * Pickers follow the display patterns exactly: without respecting leading
- * zeros they would pad "D" and "h" to two digits.
+ * Picker fields follow the display patterns exactly (without respecting
+ * leading zeros they would pad "D" and "h" to two digits) and share the small
+ * size of every other control.
  */
 function withPickerDefaults(ampm: boolean) {
-  const exact = { shouldRespectLeadingZeros: true };
+  const exact = { shouldRespectLeadingZeros: true, size: 'small' as const };
   return (outer: Theme): Theme => ({
     ...outer,
     components: {

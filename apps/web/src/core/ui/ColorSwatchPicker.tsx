@@ -50,7 +50,11 @@ export function ColorSwatchPicker({ value, onChange, label, disabled = false }: 
               borderRadius: 1,
               bgcolor: color,
               color: '#ffffff',
-              boxShadow: checked ? (theme) => `0 0 0 2px ${theme.palette.background.paper}, 0 0 0 4px ${color}` : 'none',
+              // The inner hairline keeps swatches close to the surface colour visible.
+              boxShadow: (theme) =>
+                checked
+                  ? `0 0 0 2px ${theme.palette.background.paper}, 0 0 0 4px ${color}`
+                  : `inset 0 0 0 1px ${theme.palette.divider}`,
               '&.Mui-focusVisible': { outline: (theme) => `2px solid ${theme.palette.text.primary}`, outlineOffset: 3 },
             }}
           >

@@ -2,7 +2,7 @@ import Box from '@mui/material/Box';
 import Drawer from '@mui/material/Drawer';
 import useMediaQuery from '@mui/material/useMediaQuery';
 import { useTheme } from '@mui/material/styles';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { Outlet } from 'react-router';
 import { TOOLBAR_HEIGHT } from '../theme';
 import { ScrollArea } from '../ui/ScrollArea';
@@ -17,10 +17,10 @@ const NAV_COLLAPSED_WIDTH = 72;
 export const isPaletteShortcut = (event: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'altKey'>) =>
   (event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'k';
 
-/** Ctrl+K (Cmd+K) anywhere toggles the palette. */
+/** Ctrl+K (Cmd+K) anywhere toggles the palette; listening starts before the frame is first painted. */
 function usePalette() {
   const [open, setOpen] = useState(false);
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (!isPaletteShortcut(event)) return;
       event.preventDefault();

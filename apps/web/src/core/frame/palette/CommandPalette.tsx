@@ -184,9 +184,9 @@ export function CommandPalette({ open, onClose }: { open: boolean; onClose: () =
       onClose={onClose}
       fullWidth
       maxWidth="sm"
-      aria-label={t('shell.search.hint')}
       slotProps={{
         paper: {
+          'aria-label': t('shell.search.hint'),
           sx: (theme) => ({
             [theme.breakpoints.down('sm')]: {
               m: 0,

@@ -150,3 +150,12 @@ export async function signInThroughScreen(page: Page, email: string, password: s
   await page.getByRole('button', { name: 'Entrar' }).click();
   await expect(page).toHaveURL(/\/dashboard$/);
 }
+
+/**
+ * Signs the browser context in through the API: the renewal cookie lands in the context, so the
+ * next page load restores the session the way a returning user's does.
+ */
+export async function signInWithCookie(page: Page, email: string, password: string): Promise<void> {
+  const response = await page.request.post('/api/v1/auth/login', { data: { email, password } });
+  expect(response.status(), `sign-in of ${email}`).toBe(200);
+}

@@ -42,7 +42,11 @@ export class LocalService {
     const child = spawn(
       serviceBinary,
       ['--listen', '127.0.0.1:0', '--data', dataDir, '--demo', '--web-root', webRoot],
-      { env: { ...process.env, VORANDELL_DEMO_PASSWORD: demoPassword, ...env }, stdio: ['ignore', 'pipe', 'pipe'] },
+      {
+        // Cheap password hashing keeps sign-ins fast; the hashing itself is tested by the service's own suite.
+        env: { ...process.env, VORANDELL_DEMO_PASSWORD: demoPassword, VORANDELL_PASSWORD_HASH: 'fast', ...env },
+        stdio: ['ignore', 'pipe', 'pipe'],
+      },
     );
     const service = new LocalService(child, dataDir, demoPassword);
     service.url = await service.listeningAddress();

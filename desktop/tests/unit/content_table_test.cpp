@@ -23,6 +23,8 @@ struct LookupCase {
     const char* served;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << '"' << c.request << '"'; }
+
 class LookupOrder : public ContentTableTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(LookupOrder, AnswersTheFirstMatchThenTheEntryPage) {
@@ -69,6 +71,8 @@ struct TypeCase {
     const char* path;
     const char* type;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.path; }
 
 class ContentTypes : public ::testing::TestWithParam<TypeCase> {};
 

@@ -11,6 +11,8 @@ struct ButtonsCase {
     std::string dismissed;
 };
 
+void PrintTo(const ButtonsCase& c, std::ostream* os) { *os << c.buttons; }
+
 class ButtonSets : public ::testing::TestWithParam<ButtonsCase> {};
 
 TEST_P(ButtonSets, MapToLabelsAndTheDismissAnswer) {

@@ -27,6 +27,8 @@ struct GrantCase {
     bool allowed;
 };
 
+void PrintTo(const GrantCase& c, std::ostream* os) { *os << c.window << ' ' << c.command; }
+
 class ShippedPermissions : public ::testing::TestWithParam<GrantCase> {};
 
 TEST_P(ShippedPermissions, GrantExactlyTheListedCommands) {

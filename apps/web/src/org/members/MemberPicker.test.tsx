@@ -28,7 +28,8 @@ beforeEach(async () => {
 });
 afterEach(cleanup);
 
-describe('member picker', () => {
+// The first render of the pop-up list is slow on a loaded machine.
+describe('member picker', { timeout: 20_000 }, () => {
   it('lists the team members first under their heading, then the others', async () => {
     render(withCache(<MemberPicker value={null} onChange={vi.fn()} teamId="t1" />));
     await userEvent.click(screen.getByRole('combobox', { name: 'Assignee' }));

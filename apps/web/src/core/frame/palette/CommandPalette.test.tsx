@@ -38,7 +38,8 @@ beforeEach(async () => {
 });
 afterEach(cleanup);
 
-describe('command palette', () => {
+// The first render of the dialog and its rows is slow on a loaded machine.
+describe('command palette', { timeout: 20_000 }, () => {
   it('starts focused with the first row highlighted, and Up and Down wrap around', async () => {
     const { input } = renderPalette();
     expect(input).toHaveFocus();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,22 @@ Geometry geometryOf(const std::string& window) {
         if (name == "HEIGHT") g.height = value;
     }
     return g;
+}
+
+// Asks the window to close the way a window manager's close button does.
+void requestClose(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
 }
 
 void pressKeyIn(const std::string& window, const std::string& key) {
@@ -215,12 +232,14 @@ TEST_F(HostWindowTest, KeepsLocalStorageAndReopensAtTheInitialSize) {
     }
 }
 
-TEST_F(HostWindowTest, ProductHostOpensItsWindow) {
+TEST_F(HostWindowTest, ProductHostOpensItsWindowAndEndsWhenItCloses) {
     HostProcess host(PRODUCT_HOST, hostEnv());
     const auto main = waitForWindows(kMainTitle, 1).front();
     const auto g = geometryOf(main);
     EXPECT_EQ(g.width, 1360);
     EXPECT_EQ(g.height, 860);
+    requestClose(main);
+    EXPECT_EQ(host.waitForExit(), 0);
 }
 
 TEST_F(HostWindowTest, FailedStartsReportTheirCause) {

@@ -22,7 +22,7 @@ export function AdminArea() {
 
   const navigation = wide ? (
     <Box component="nav" aria-label={t('nav.admin')} sx={{ width: 232, flexShrink: 0, position: 'sticky', top: 0, alignSelf: 'flex-start' }}>
-      <Typography variant="overline" color="text.secondary" component="div" sx={{ px: 2, fontVariant: 'small-caps' }}>
+      <Typography variant="overline" color="text.secondary" component="div" sx={{ px: 2, textTransform: 'none', fontVariant: 'small-caps', fontSize: 14, letterSpacing: 1 }}>
         {t('nav.admin')}
       </Typography>
       <List disablePadding>

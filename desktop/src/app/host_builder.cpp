@@ -59,6 +59,7 @@ int HostBuilder::run(const ContextFactory& buildContext) {
         return kExitContextFailed;
     }
 
+    int status = kExitRunFailed;
     try {
         CommandDispatcher commands(job.context->permissions, job.context->pageOrigin);
         std::vector<PageScript> scripts;
@@ -66,11 +67,12 @@ int HostBuilder::run(const ContextFactory& buildContext) {
             service->setup(*job.context, commands, platform_);
             if (auto script = service->pageScript()) scripts.push_back(std::move(*script));
         }
-        return platform_.run(*job.context, commands, scripts);
+        status = platform_.run(*job.context, commands, scripts);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error while running VORANDELL desktop shell: %s\n", e.what());
-        return kExitRunFailed;
     }
+    for (auto& service : services_) service->shutdown();
+    return status;
 }
 
 }  // namespace vorandell

@@ -18,6 +18,8 @@ public:
     virtual std::optional<PageScript> pageScript() const { return std::nullopt; }
     // Called once the context exists, before the window opens.
     virtual void setup(const AppContext& context, CommandDispatcher& commands, Platform& platform) = 0;
+    // Called once the event loop has ended: stop work that would keep the process alive.
+    virtual void shutdown() {}
 };
 
 using ContextFactory = std::function<AppContext()>;

@@ -80,6 +80,10 @@ public:
         });
     }
 
+    void shutdown() override {
+        if (updater_) updater_->cancel();
+    }
+
 private:
     std::shared_ptr<Updater> updater_;
 };

@@ -44,6 +44,11 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
     return sink->write(data, bytes) ? bytes : 0;
 }
 
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancelled = static_cast<const std::atomic<bool>*>(user);
+    return cancelled && cancelled->load() ? 1 : 0;
+}
+
 void perform(const std::string& url, const HttpsOptions& options, Sink& sink) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -69,6 +74,9 @@ void perform(const std::string& url, const HttpsOptions& options, Sink& sink) {
     for (const auto& [name, value] : options.headers)
         handle.headers = curl_slist_append(handle.headers, (name + ": " + value).c_str());
     if (handle.headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, handle.headers);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, options.cancelled);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@ namespace vorandell {
 struct HttpsOptions {
     std::string extraCaFile;  // PEM bundle trusted besides the system's
     std::vector<std::pair<std::string, std::string>> headers;
+    const std::atomic<bool>* cancelled = nullptr;  // when set to true, the transfer stops
 };
 
 // Total size when the server announced one, then each received chunk's size.

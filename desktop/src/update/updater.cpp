@@ -54,8 +54,14 @@ Updater::~Updater() {
         if (!pending.package.empty()) fs::remove(pending.package, ignored);
 }
 
+HttpsOptions Updater::cancellable(HttpsOptions request) const {
+    request.cancelled = &cancelled_;
+    return request;
+}
+
 std::optional<nlohmann::json> Updater::check(const HttpsOptions& request) {
-    auto offer = parseReleaseManifest(httpsGet(config_.endpoint, request, kMaxManifestBytes), platformKeys());
+    auto offer =
+        parseReleaseManifest(httpsGet(config_.endpoint, cancellable(request), kMaxManifestBytes), platformKeys());
     if (!(offer.version > current_)) return std::nullopt;
 
     nlohmann::json record{{"currentVersion", currentText_}, {"version", offer.versionText}, {"rawJson", offer.raw}};
@@ -80,7 +86,7 @@ void Updater::download(std::uint64_t rid, const HttpsOptions& request, const Eve
     const auto path = freshDownloadPath();
     bool started = false;
     try {
-        httpsDownload(pending.offer.url, request, path, [&](std::optional<std::uint64_t> total, std::size_t chunk) {
+        httpsDownload(pending.offer.url, cancellable(request), path, [&](std::optional<std::uint64_t> total, std::size_t chunk) {
             if (!started) {
                 events({{"event", "Started"}, {"data", {{"contentLength", total ? nlohmann::json(*total) : nullptr}}}});
                 started = true;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,9 @@ public:
     void download(std::uint64_t rid, const HttpsOptions& request, const EventSink& events);
     void install(std::uint64_t rid);
 
+    // Stops transfers in progress (they fail) so that the program can end.
+    void cancel() { cancelled_ = true; }
+
     const UpdaterConfig& config() const { return config_; }
 
 private:
@@ -38,11 +42,13 @@ private:
         std::filesystem::path package;  // empty until downloaded
     };
     Pending takeSnapshot(std::uint64_t rid);
+    HttpsOptions cancellable(HttpsOptions request) const;
 
     UpdaterConfig config_;
     SemanticVersion current_;
     std::string currentText_;
     std::filesystem::path installDir_;
+    std::atomic<bool> cancelled_ = false;
     std::mutex mutex_;
     std::uint64_t nextRid_ = 1;
     std::map<std::uint64_t, Pending> pending_;

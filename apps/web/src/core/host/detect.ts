@@ -5,6 +5,8 @@
 export interface HostBridge {
   /** Sends a host command; resolves with its JSON answer or rejects with the host's error text. */
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** A channel the host posts a command's progress messages to; passed among the command's arguments. */
+  Channel: new (onmessage: (message: unknown) => void) => object;
 }
 
 declare global {

@@ -1,6 +1,18 @@
 import { isInsideHost } from '../detect';
 
+function host() {
+  if (!isInsideHost()) throw new Error('host bridge used outside the host');
+  return window.__VORANDELL_HOST__!;
+}
+
 export function invoke<T>(command: string, args?: Record<string, unknown>): Promise<T> {
-  if (!isInsideHost()) return Promise.reject(new Error(`host command outside the host: ${command}`));
-  return window.__VORANDELL_HOST__!.invoke(command, args) as Promise<T>;
+  try {
+    return host().invoke(command, args) as Promise<T>;
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
+export function channel(onMessage: (message: unknown) => void): object {
+  return new (host().Channel)(onMessage);
 }

@@ -1,4 +1,4 @@
-import { invoke } from './core';
+import { channel, invoke } from './core';
 
 export interface HostUpdate {
   rid: number;
@@ -10,5 +10,14 @@ export interface HostUpdate {
 }
 
 export const check = () => invoke<HostUpdate | null>('plugin:updater|check');
-export const downloadAndInstall = (update: Pick<HostUpdate, 'rid'>) =>
-  invoke<void>('plugin:updater|download_and_install', { rid: update.rid });
+/** Progress of a download as the host reports it. */
+export type DownloadEvent =
+  | { event: 'Started'; data: { contentLength: number | null } }
+  | { event: 'Progress'; data: { chunkLength: number } }
+  | { event: 'Finished' };
+
+export const downloadAndInstall = (update: Pick<HostUpdate, 'rid'>, onEvent: (event: DownloadEvent) => void = () => undefined) =>
+  invoke<void>('plugin:updater|download_and_install', {
+    onEvent: channel((message) => onEvent(message as DownloadEvent)),
+    rid: update.rid,
+  });

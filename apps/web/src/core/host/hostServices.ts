@@ -1,4 +1,5 @@
 import { isInsideHost } from './detect';
+import { runUpdateFlow } from './updateFlow';
 
 /**
  * Bridge modules are separate chunks fetched only inside the host, so a browser never loads
@@ -31,5 +32,5 @@ export async function loadUpdateBridge() {
 export function startHostServices(): void {
   if (!isInsideHost()) return;
   void loadNotificationBridge();
-  void loadUpdateBridge();
+  void loadUpdateBridge().then(runUpdateFlow);
 }

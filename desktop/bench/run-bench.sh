@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cold start to first paint and memory of the desktop host beside `chromium --app`
 # showing the same entry page (served by the local service from apps/web/dist).
-# Uses the current display, or a private Xvfb when there is none.
+# Runs on a private Xvfb display (1920 x 1080) so that nothing else draws there.
 #
 #   desktop/bench/run-bench.sh            (BUILD_DIR defaults to build; VORANDELL_BENCH_RUNS to 5)
 set -euo pipefail
@@ -35,9 +35,5 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { echo "the local service did not start:" >&2; cat "$work/service.log" >&2; exit 1; }
 
-run=("$bench" --host "$host" --chromium-url "$url/" --runs "$RUNS")
-if [ -n "${DISPLAY:-}" ]; then
-  "${run[@]}"
-else
-  dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}" 2> >(grep -v '^dbus-daemon' >&2)
-fi
+dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
+  "$bench" --host "$host" --chromium-url "$url/" --runs "$RUNS" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)

@@ -3,6 +3,8 @@
 //
 //   vorandell-desktop-bench --host PATH --chromium-url URL [--chromium PATH] [--runs N]
 //
+// Run it on an X display of its own (xvfb-run), which no other program uses.
+//
 // "First paint" is the first moment the page area of the program's window shows
 // anything but a blank surface (pure white is an empty web view, pure black a
 // window not drawn yet), read from the X server's screen; start is the moment the process is spawned, with
@@ -11,7 +13,6 @@
 // set size (PSS) of the whole process tree (web and network processes, or
 // Chromium's renderers and helpers).
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -132,23 +133,10 @@ void stopGroup(pid_t pid) {
 
 // ---- X11 -------------------------------------------------------------------------
 
-std::optional<pid_t> windowPid(Display* display, Window window) {
-    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::optional<pid_t> pid;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && count == 1)
-        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data) XFree(data);
-    return pid;
-}
-
-// The largest viewable top-level window that belongs to the process tree.
-Window findWindow(Display* display, const std::set<pid_t>& tree) {
+// The largest viewable top-level window. The bench runs on a display of its
+// own where only the program being measured has windows (GTK sets no
+// _NET_WM_PID without a window manager, so ownership cannot be read).
+Window findWindow(Display* display) {
     Window root = DefaultRootWindow(display), parent, *children = nullptr;
     unsigned int count = 0;
     Window best = 0;
@@ -157,9 +145,8 @@ Window findWindow(Display* display, const std::set<pid_t>& tree) {
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        const auto pid = windowPid(display, children[i]);
         const long area = static_cast<long>(attributes.width) * attributes.height;
-        if (pid && tree.count(*pid) && area > bestArea) {
+        if (area > bestArea) {
             best = children[i];
             bestArea = area;
         }
@@ -210,7 +197,7 @@ Sample measure(Display* display, const std::vector<std::string>& args, const fs:
     Window window = 0;
     const auto deadline = start + std::chrono::seconds(60);
     while (Clock::now() < deadline) {
-        if (!window) window = findWindow(display, processTree(pid));
+        if (!window) window = findWindow(display);
         if (window && showsContent(display, window)) {
             sample.paintMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
@@ -267,6 +254,9 @@ int main(int argc, char** argv) try {
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) throw std::runtime_error("no X display (run under xvfb-run)");
+    // Windows come and go while they are inspected; a vanished one is simply skipped.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (findWindow(display)) throw std::runtime_error("the display already shows windows; use a display of its own");
 
     const auto scratch = fs::temp_directory_path() / ("vorandell-bench-" + std::to_string(getpid()));
     const std::vector<std::string> chromiumArgs{

@@ -95,6 +95,7 @@ void pressKeyIn(const std::string& window, const std::string& key) {
 struct Session {
     json load, bridge, dialog, confirmOpen, confirm, updateCheck, updateInstall, resized, deep;
     Geometry opened, shrunk;
+    std::string sizeHints;  // WM_NORMAL_HINTS as xprop prints them
     bool restarted = false;
 };
 
@@ -106,6 +107,7 @@ Session runProbe(HostProcess& host) {
     s.load = host.waitFor("load");
     const auto main = waitForWindows(kMainTitle, 1).front();
     s.opened = geometryOf(main);
+    s.sizeHints = captureOutput({"xprop", "-id", main, "WM_NORMAL_HINTS"});
     s.bridge = host.waitFor("bridge");
 
     host.waitFor("dialog-open");
@@ -129,8 +131,10 @@ Session runProbe(HostProcess& host) {
     host.waitFor("waiting-resize");
     EXPECT_EQ(runProgram({"xdotool", "windowsize", main, "500", "300"}), 0);
     s.resized = host.waitFor("resized");
-    s.shrunk = geometryOf(main);
     s.deep = host.waitFor("deep");
+    // Read after the page has reloaded twice: without a window manager the
+    // server applies 500 x 300 first and GTK then restores the minimum.
+    s.shrunk = geometryOf(main);
     return s;
 }
 
@@ -202,11 +206,10 @@ TEST_F(HostWindowTest, OpensTheWindowServesDeepRoutesAndAnswersTheBridge) {
     EXPECT_EQ(s.confirm["answer"], false);
     EXPECT_TRUE(s.updateCheck.contains("error")) << s.updateCheck;
 
-    // Shrinking to 500 x 300 stops at the minimum size.
+    // The window declares its minimum and shrinking to 500 x 300 stops there.
+    EXPECT_NE(s.sizeHints.find("minimum size: 960 by 640"), std::string::npos) << s.sizeHints;
     EXPECT_EQ(s.shrunk.width, 960);
     EXPECT_EQ(s.shrunk.height, 640);
-    EXPECT_EQ(s.resized["width"], 960);
-    EXPECT_EQ(s.resized["height"], 640);
 
     // The deep route was loaded and then reloaded; both times the entry page answered.
     std::vector<json> deepLoads;
@@ -217,6 +220,9 @@ TEST_F(HostWindowTest, OpensTheWindowServesDeepRoutesAndAnswersTheBridge) {
         EXPECT_EQ(load["page"], "entry");
         EXPECT_EQ(load["title"], "VORANDELL Platform");
     }
+    // The page inside lays out at the minimum size too.
+    EXPECT_EQ(deepLoads.back()["width"], 960);
+    EXPECT_EQ(deepLoads.back()["height"], 640);
     EXPECT_EQ(s.deep["search"], "?taskId=7");
     EXPECT_EQ(host.waitForExit(), 0);
 }

@@ -83,8 +83,7 @@ async function entry() {
     addEventListener('resize', check);
     check();
   });
-  await sleep(100);
-  report('resized', { width: innerWidth, height: innerHeight });
+  report('resized');
   location.href = '/tasks?taskId=7';
 }
 

@@ -142,6 +142,11 @@ export const test = base.extend<TestFixtures, WorkerFixtures>({
   },
 });
 
+/** The side navigation of the application frame: present exactly when a signed-in screen is shown. */
+export function mainMenu(page: Page, name = 'Menú principal') {
+  return page.getByRole('navigation', { name });
+}
+
 /** Signs in through the sign-in screen, as a person would, and waits for the dashboard. */
 export async function signInThroughScreen(page: Page, email: string, password: string): Promise<void> {
   await page.goto('/login');
@@ -149,6 +154,7 @@ export async function signInThroughScreen(page: Page, email: string, password: s
   await page.getByLabel(/^Contraseña/).fill(password);
   await page.getByRole('button', { name: 'Entrar' }).click();
   await expect(page).toHaveURL(/\/dashboard$/);
+  await expect(mainMenu(page)).toBeVisible();
 }
 
 /**

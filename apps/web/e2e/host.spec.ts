@@ -1,5 +1,5 @@
 import type { Page } from '@playwright/test';
-import { expect, test } from './fixtures';
+import { demoUsers, expect, signInWithCookie, test } from './fixtures';
 
 /** Records the bridge modules the page fetches (they are the only chunks loaded on demand at start). */
 function bridgeModuleRequests(page: Page): string[] {
@@ -20,12 +20,13 @@ test('in a browser the sign-in screen offers Google and the forgotten password, 
   expect(requested).toEqual([]);
 });
 
-test('the Google link names the remembered organisation', async ({ page }) => {
-  await page.addInitScript(() => localStorage.setItem('tenant_public_id', 'org 1'));
+test('the Google link names the organisation remembered from a session', async ({ page, api, demoPassword }) => {
+  const { tenantPublicId } = await api.signIn(demoUsers.member);
+  await signInWithCookie(page, demoUsers.member, demoPassword);
   await page.goto('/login');
   await expect(page.getByRole('link', { name: 'Continuar con Google' })).toHaveAttribute(
     'href',
-    '/api/v1/auth/social/google?tenant=org%201',
+    `/api/v1/auth/social/google?tenant=${encodeURIComponent(tenantPublicId)}`,
   );
 });
 

@@ -1,4 +1,4 @@
-import { demoUsers, expect, signInWithCookie, test } from './fixtures';
+import { demoUsers, expect, mainMenu, signInWithCookie, test } from './fixtures';
 
 const bodyBackground = (page: import('@playwright/test').Page) =>
   page.evaluate(() => getComputedStyle(document.body).backgroundColor);
@@ -27,7 +27,7 @@ test('a signed-in user keeps language and colour mode with the preferences', asy
   await page.goto('/dashboard');
   await profileLoaded;
   await page.getByRole('button', { name: 'Idioma: ES' }).click();
-  await expect(page.getByRole('heading', { name: 'Dashboard' })).toBeVisible();
+  await expect(mainMenu(page, 'Main menu')).toBeVisible();
   await page.getByRole('button', { name: 'Dark theme' }).click();
 
   const session = await api.signIn(demoUsers.owner);

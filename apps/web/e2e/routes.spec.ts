@@ -1,4 +1,4 @@
-import { demoUsers, expect, signInThroughScreen, signInWithCookie, test } from './fixtures';
+import { demoUsers, expect, mainMenu, signInThroughScreen, signInWithCookie, test } from './fixtures';
 
 test('a signed-out visit to a signed-in screen goes to sign-in, and signing in lands on the dashboard', async ({ page, demoPassword }) => {
   await page.goto('/tasks');
@@ -14,15 +14,16 @@ test('an unknown path leads to sign-in when signed out and to the dashboard when
   await expect(page).toHaveURL(/\/dashboard$/);
 });
 
-for (const [role, email, landing, heading] of [
-  ['a member', demoUsers.member, /\/dashboard$/, 'Panel'],
-  ['an administrator', demoUsers.admin, /\/admin\/spaces$/, 'Espacios'],
+for (const [role, email, landing, adminArea] of [
+  ['a member', demoUsers.member, /\/dashboard$/, 0],
+  ['an administrator', demoUsers.admin, /\/admin\/spaces$/, 1],
 ] as const) {
   test(`/groups for ${role}`, async ({ page, demoPassword }) => {
     await signInWithCookie(page, email, demoPassword);
     await page.goto('/groups');
     await expect(page).toHaveURL(landing);
-    await expect(page.getByRole('heading', { name: heading })).toBeVisible();
+    await expect(mainMenu(page)).toBeVisible();
+    await expect(page.getByRole('navigation', { name: 'Administración' })).toHaveCount(adminArea);
   });
 }
 

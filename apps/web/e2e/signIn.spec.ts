@@ -1,9 +1,9 @@
 import * as OTPAuth from 'otpauth';
-import { demoUsers, expect, Outbox, signInThroughScreen, test } from './fixtures';
+import { demoUsers, expect, mainMenu, Outbox, signInThroughScreen, test } from './fixtures';
 
 test('signing in with a password lands on the dashboard', async ({ page, demoPassword }) => {
   await signInThroughScreen(page, demoUsers.owner, demoPassword);
-  await expect(page.getByRole('heading', { name: 'Panel' })).toBeVisible();
+  await expect(mainMenu(page)).toBeVisible();
 });
 
 test('a reload keeps the session through the renewal cookie and sends the remembered tenant', async ({ page, api, demoPassword }) => {
@@ -12,7 +12,7 @@ test('a reload keeps the session through the renewal cookie and sends the rememb
   const renewal = page.waitForRequest((request) => request.url().endsWith('/api/v1/auth/refresh-token'));
   await page.reload();
   expect((await renewal).headers()['x-tenant-id']).toBe(tenantPublicId);
-  await expect(page.getByRole('heading', { name: 'Panel' })).toBeVisible();
+  await expect(mainMenu(page)).toBeVisible();
   await expect(page).toHaveURL(/\/dashboard$/);
 });
 
@@ -86,7 +86,7 @@ test('the e-mailed sign-in link signs the user in', async ({ page, outbox }) => 
   const mail = await outbox.latest(demoUsers.member, 'magic_link');
   await page.goto(Outbox.pathOf(mail));
   await expect(page).toHaveURL(/\/dashboard$/);
-  await expect(page.getByRole('heading', { name: 'Panel' })).toBeVisible();
+  await expect(mainMenu(page)).toBeVisible();
 });
 
 test('a used or unknown sign-in link is refused', async ({ page }) => {

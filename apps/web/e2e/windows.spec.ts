@@ -1,5 +1,5 @@
 import type { Page } from '@playwright/test';
-import { demoUsers, expect, signInWithCookie, test } from './fixtures';
+import { demoUsers, expect, mainMenu, signInWithCookie, test } from './fixtures';
 
 // Long enough that a token renewed at the scheduled moment is still well clear of the margin.
 test.use({ serviceEnv: { VORANDELL_ACCESS_TOKEN_TTL: '600' } });
@@ -17,10 +17,10 @@ test('two windows whose renewal timers fire together make one server renewal', a
   await context.clock.install();
   await signInWithCookie(page, demoUsers.owner, demoPassword);
   await page.goto('/dashboard');
-  await expect(page.getByRole('heading', { name: 'Panel' })).toBeVisible();
+  await expect(mainMenu(page)).toBeVisible();
   const second = await context.newPage();
   await second.goto('/dashboard');
-  await expect(second.getByRole('heading', { name: 'Panel' })).toBeVisible();
+  await expect(mainMenu(second)).toBeVisible();
 
   let renewals = 0;
   await context.route('**/api/v1/auth/refresh-token', async (route) => {
@@ -34,7 +34,7 @@ test('two windows whose renewal timers fire together make one server renewal', a
   expect(renewals).toBe(1);
 
   await second.reload();
-  await expect(second.getByRole('heading', { name: 'Panel' })).toBeVisible();
+  await expect(mainMenu(second)).toBeVisible();
 });
 
 test('signing out in one window signs out the other', async ({ context, page, api, demoPassword }) => {
@@ -43,7 +43,7 @@ test('signing out in one window signs out the other', async ({ context, page, ap
   await page.goto('/dashboard');
   const second = await context.newPage();
   await second.goto('/reminders');
-  await expect(second.getByRole('heading', { name: 'Recordatorios' })).toBeVisible();
+  await expect(mainMenu(second)).toBeVisible();
 
   await page.getByRole('button', { name: user.name }).click();
   await page.getByRole('menuitem', { name: 'Cerrar sesión' }).click();

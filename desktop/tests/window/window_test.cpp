@@ -85,9 +85,18 @@ void requestClose(const std::string& window) {
     XCloseDisplay(display);
 }
 
-void pressKeyIn(const std::string& window, const std::string& key) {
-    ASSERT_EQ(runProgram({"xdotool", "windowfocus", window}), 0);
-    ASSERT_EQ(runProgram({"xdotool", "key", "--clearmodifiers", key}), 0);
+// Presses a key in a message box until it closes: a box that has just
+// appeared may not take input yet.
+void answerMessageBox(const std::string& window, const std::string& key) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (std::ranges::count(visibleWindows("."), window) == 0) return;
+        runProgram({"xdotool", "windowfocus", window});
+        runProgram({"xdotool", "key", "--clearmodifiers", key});
+        // Long enough that a box which did take the key is gone before the next try.
+        for (int wait = 0; wait < 20 && std::ranges::count(visibleWindows("."), window) > 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    FAIL() << "the message box did not close";
 }
 
 // ---- one run of the probe page ----------------------------------------------
@@ -111,11 +120,11 @@ Session runProbe(HostProcess& host) {
     s.bridge = host.waitFor("bridge");
 
     host.waitFor("dialog-open");
-    pressKeyIn(waitForWindows("^Probe question$", 1).front(), "Return");
+    answerMessageBox(waitForWindows("^Probe question$", 1).front(), "Return");
     s.dialog = host.waitFor("dialog");
 
     s.confirmOpen = host.waitFor("confirm-open");
-    pressKeyIn(waitForWindows(kMainTitle, 1, {main}).front(), "Escape");
+    answerMessageBox(waitForWindows(kMainTitle, 1, {main}).front(), "Escape");
     s.confirm = host.waitFor("confirm");
 
     s.updateCheck = host.waitFor("update-check");

@@ -100,7 +100,7 @@ api::Response renewSession(const app::Context& context, api::Request& request) {
   if (revoked || !active || expiresAt <= now) return refuse("INVALID_REFRESH_TOKEN");
 
   if (rotatedAt) {
-    if (now - *rotatedAt <= context.settings.refreshGrace) {
+    if (now - *rotatedAt < context.settings.refreshGrace) {
       // Another window renewed with this cookie a moment ago and already holds the new one: answer
       // with a fresh access token and leave the cookie alone.
       auto response = sessionAnswer(context, db, userId, familyPublicId);

@@ -63,7 +63,7 @@ Service::Service(Options options) {
   char pattern[] = "/tmp/vorandell-test-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
-  dataDir_ = root_ / "data";
+  dataDir_ = options.dataDir.value_or(root_ / "data");
   const auto out = root_ / "stdout.txt";
   const auto err = root_ / "stderr.txt";
 
@@ -123,6 +123,12 @@ int Service::stop() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Service::storeBytes() const {
+  std::string bytes;
+  for (const char* file : {"vorandell.db", "vorandell.db-wal"}) bytes += readFile(dataDir_ / file);
+  return bytes;
 }
 
 std::string Service::log() const { return readFile(root_ / "stderr.txt"); }

@@ -34,6 +34,7 @@ class Service {
   struct Options {
     std::vector<std::string> args;                            // extra command-line flags
     std::vector<std::pair<std::string, std::string>> env;     // extra environment variables
+    std::optional<std::filesystem::path> dataDir;             // reuse a data folder (kept afterwards)
   };
   Service() : Service(Options{}) {}
   explicit Service(Options options);
@@ -48,6 +49,8 @@ class Service {
   std::vector<Json> outbox() const;
   // The newest mail of this kind to this address.
   std::optional<Json> lastMail(const std::string& kind, const std::string& to) const;
+  // The raw bytes of the database files (to check what is never stored in clear).
+  std::string storeBytes() const;
   // What the service wrote to standard error so far.
   std::string log() const;
   // Sends SIGTERM and waits; returns the exit status.

@@ -1,0 +1,92 @@
+// Store mechanics: migrations, transactions, tenant scoping.
+#include <gtest/gtest.h>
+
+#include "store/migrations.h"
+#include "store/tenant_scope.h"
+
+using namespace vorandell::store;
+
+namespace {
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vorandell-unit-XXXXXX";
+    root_ = mkdtemp(pattern);
+    db_ = std::make_unique<Connection>(root_ / "db.sqlite");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  std::filesystem::path root_;
+  std::unique_ptr<Connection> db_;
+};
+
+const std::vector<Migration> kTwo = {{2, "002_items", "CREATE TABLE items (id INTEGER PRIMARY KEY, tenant_id INTEGER, public_id TEXT, name TEXT);"},
+                                     {1, "001_base", "CREATE TABLE base (id INTEGER);"}};
+}  // namespace
+
+TEST_F(StoreTest, MigrationsRunOnceInOrder) {
+  EXPECT_EQ(migrate(*db_, kTwo), 2);
+  EXPECT_EQ(migrate(*db_, kTwo), 0);
+  auto st = db_->query("SELECT group_concat(version) FROM (SELECT version FROM schema_migrations ORDER BY applied_at, version)");
+  st.step();
+  EXPECT_EQ(st.text(0), "1,2");
+}
+
+TEST_F(StoreTest, AFailedMigrationLeavesNothingAndADatabaseFromANewerBuildIsRefused) {
+  const std::vector<Migration> broken = {{1, "001_base", "CREATE TABLE base (id INTEGER);"},
+                                         {2, "002_bad", "CREATE TABLE half (id INTEGER); SELECT no_such_function();"}};
+  EXPECT_THROW(migrate(*db_, broken), StoreError);
+  EXPECT_FALSE(db_->query("SELECT 1 FROM sqlite_master WHERE name = 'half'").step());
+  EXPECT_TRUE(db_->query("SELECT 1 FROM sqlite_master WHERE name = 'base'").step());
+  db_->run("INSERT INTO schema_migrations (version, name, applied_at) VALUES (99, '099_future', 0)");
+  EXPECT_THROW(migrate(*db_, kTwo), StoreError);
+}
+
+TEST_F(StoreTest, TheEmbeddedMigrationsApplyToAnEmptyDatabase) {
+  EXPECT_GT(migrate(*db_), 0);
+  EXPECT_TRUE(db_->query("SELECT 1 FROM sqlite_master WHERE name = 'users'").step());
+}
+
+TEST_F(StoreTest, AnUncommittedTransactionIsRolledBackAndNestedOnesAreSavepoints) {
+  migrate(*db_, kTwo);
+  {
+    Transaction outer(*db_);
+    db_->run("INSERT INTO base (id) VALUES (1)");
+    {
+      Transaction inner(*db_);
+      db_->run("INSERT INTO base (id) VALUES (2)");
+    }  // inner rolled back
+    outer.commit();
+  }
+  {
+    Transaction abandoned(*db_);
+    db_->run("INSERT INTO base (id) VALUES (3)");
+  }
+  auto st = db_->query("SELECT group_concat(id) FROM base");
+  st.step();
+  EXPECT_EQ(st.text(0), "1");
+}
+
+TEST_F(StoreTest, TenantScopeBindsTheTenantAndRefusesUnscopedStatements) {
+  migrate(*db_, kTwo);
+  db_->run("INSERT INTO items (tenant_id, public_id, name) VALUES (1, 'a', 'mine'), (2, 'b', 'theirs')");
+  TenantScope one(*db_, 1);
+  auto st = one.query("SELECT name FROM items WHERE public_id = ? AND tenant_id = :tenant", "b");
+  EXPECT_FALSE(st.step());
+  auto mine = one.query("SELECT name FROM items WHERE tenant_id = :tenant AND public_id = ?", "a");
+  ASSERT_TRUE(mine.step());
+  EXPECT_EQ(mine.text(0), "mine");
+  EXPECT_EQ(one.idOf("items", "b"), std::nullopt);
+  EXPECT_TRUE(one.idOf("items", "a"));
+  EXPECT_THROW(one.query("SELECT name FROM items WHERE public_id = ?", "b"), StoreError);
+  EXPECT_THROW(one.idOf("items; DROP TABLE items", "a"), StoreError);
+  EXPECT_EQ(one.run("UPDATE items SET name = ? WHERE tenant_id = :tenant", "renamed"), 1);
+}
+
+TEST_F(StoreTest, ValuesAreBoundNeverSpliced) {
+  migrate(*db_, kTwo);
+  const std::string hostile = "x'); DROP TABLE items; --";
+  db_->run("INSERT INTO items (tenant_id, public_id, name) VALUES (?, ?, ?)", 1, "p", hostile);
+  auto st = db_->query("SELECT name FROM items WHERE name = ?", hostile);
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.text(0), hostile);
+}

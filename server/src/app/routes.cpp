@@ -3,8 +3,10 @@
 #include "auth/authenticator.h"
 #include "auth/routes.h"
 #include "me/routes.h"
+#include "org/routes.h"
 #include "storage/routes.h"
 #include "tenant/routes.h"
+#include "work/routes.h"
 
 namespace vorandell::app {
 
@@ -14,6 +16,8 @@ void registerRoutes(api::Router& router, Context& context) {
   me::registerRoutes(router, context);
   tenant::registerRoutes(router, context);
   storage::registerRoutes(router, context);
+  org::registerRoutes(router, context);
+  work::registerRoutes(router, context);
 }
 
 }  // namespace vorandell::app

@@ -23,14 +23,18 @@ function takeProfile(profile: Profile): Pick<ProfileState, 'profile' | 'preferen
   return { profile, preferences: withDefaults(profile.preferences) };
 }
 
+/** Counts resets, so that a load answered after the session changed does not bring back the old user. */
+let generation = 0;
+
 export async function loadProfile(): Promise<void> {
   if (profileStore.getState().status === 'loading') return;
+  const started = generation;
   profileStore.setState({ status: 'loading' });
   try {
     const profile = await orgApi.readProfile();
-    profileStore.setState({ ...takeProfile(profile), status: 'ready' });
+    if (started === generation) profileStore.setState({ ...takeProfile(profile), status: 'ready' });
   } catch {
-    profileStore.setState({ status: 'idle' });
+    if (started === generation) profileStore.setState({ status: 'idle' });
   }
 }
 
@@ -62,5 +66,6 @@ export async function changePreferences(changes: Partial<Preferences>): Promise<
 }
 
 export function resetProfile(): void {
+  generation += 1;
   profileStore.setState(initial());
 }

@@ -19,14 +19,18 @@ export function useTenant<T>(select: (state: TenantState) => T): T {
   return useStore(tenantStore, select);
 }
 
+/** Counts resets, so that a load answered after the session changed does not bring back the old organisation. */
+let generation = 0;
+
 export async function loadTenant(): Promise<void> {
   if (tenantStore.getState().status === 'loading') return;
+  const started = generation;
   tenantStore.setState({ status: 'loading' });
   try {
     const [settings, info] = await Promise.all([orgApi.readTenantSettings(), orgApi.readTenantInfo()]);
-    tenantStore.setState({ settings, info, status: 'ready' });
+    if (started === generation) tenantStore.setState({ settings, info, status: 'ready' });
   } catch {
-    tenantStore.setState({ status: 'error' });
+    if (started === generation) tenantStore.setState({ status: 'error' });
   }
 }
 
@@ -67,5 +71,6 @@ export async function changeTenantSettings(changes: TenantSettingsChanges): Prom
 }
 
 export function resetTenant(): void {
+  generation += 1;
   tenantStore.setState(initial());
 }

@@ -1,7 +1,7 @@
 import { defineConfig } from '@playwright/test';
 
 /**
- * Every spec file gets its own local service on a free port (see e2e/fixtures.ts), serving
+ * Every test file gets its own local service on a free port (see e2e/fixtures.ts), serving
  * the e2e build and the API on one origin. Debian's Chromium is used; no browser is downloaded.
  */
 export default defineConfig({

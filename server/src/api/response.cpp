@@ -39,6 +39,14 @@ Response Response::sendFile(std::filesystem::path path, std::string contentType)
   return r;
 }
 
+Response Response::stream(std::shared_ptr<StreamChannel> channel, std::string contentType) {
+  Response r;
+  r.contentType = std::move(contentType);
+  r.channel = std::move(channel);
+  r.header("Cache-Control", "no-cache");
+  return r;
+}
+
 Response& Response::cookie(const std::string& name, const std::string& value, const std::string& attributes) {
   return header("Set-Cookie", name + "=" + value + "; HttpOnly; " + attributes);
 }

@@ -2,6 +2,7 @@
 // What a handler answers. JSON answers use the envelope: `{ "data": … }`, lists add `meta`,
 // failures carry `message`, `errorCode` and `details`.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,8 @@
 
 namespace vorandell::api {
 
+class StreamChannel;
+
 struct Response {
   int status = 200;
   std::string contentType = "application/json";
@@ -18,12 +21,15 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   // When set, the body is this file's content (streamed by the HTTP layer).
   std::optional<std::filesystem::path> file;
+  // When set, a long-lived answer written as the channel receives text (see api/stream.h).
+  std::shared_ptr<StreamChannel> channel;
 
   static Response ok(const nlohmann::json& data, int status = 200);
   static Response list(const nlohmann::json& items, const nlohmann::json& meta);
   static Response fail(int status, const std::string& errorCode, const std::string& message,
                        const nlohmann::json& details = nullptr);
   static Response sendFile(std::filesystem::path path, std::string contentType);
+  static Response stream(std::shared_ptr<StreamChannel> channel, std::string contentType = "text/event-stream");
 
   Response& header(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));

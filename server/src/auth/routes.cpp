@@ -23,7 +23,7 @@ using nlohmann::json;
 
 constexpr int kMaxFailures = 5;            // wrong passwords or codes per account before a pause
 constexpr int kMaxFailuresPerAddress = 50;  // per client address, across accounts
-constexpr int kMaxMailsPerAddress = 5;      // sign-in and verification mails per e-mail address
+constexpr int kMaxMailsPerAddress = 10;     // sign-in and verification mails per e-mail address
 constexpr std::int64_t kWindow = 15 * 60;
 
 api::HttpError invalidCredentials() { return {401, "INVALID_CREDENTIALS", "Invalid e-mail or password"}; }

@@ -9,7 +9,10 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -18,6 +21,7 @@
 #include <list>
 #include <thread>
 
+#include "api/stream.h"
 #include "http/cors.h"
 #include "http/static_files.h"
 #include "util/log.h"
@@ -89,6 +93,7 @@ bool isMalformed(const beast::error_code& ec) {
 struct Connection {
   beast::tcp_stream* stream = nullptr;
   bool busy = false;
+  std::shared_ptr<api::StreamChannel> channel;  // set while a long-lived answer is being written
 };
 
 }  // namespace
@@ -182,9 +187,51 @@ void applyHeaders(bhttp::response<Body>& res, const api::Response& response, con
   for (const auto& [name, value] : extra) res.insert(name, value);
 }
 
+// Writes a long-lived answer chunk by chunk as its channel receives text. While nothing arrives the
+// coroutine waits on a timer (no thread is held); every 25 s a comment line keeps the connection
+// alive and reveals a client that went away.
+net::awaitable<beast::error_code> writeStream(beast::tcp_stream& stream, const api::Response& response, unsigned version,
+                                              const HeaderList& extra) {
+  api::StreamChannel& channel = *response.channel;
+  bhttp::response<bhttp::empty_body> res{static_cast<bhttp::status>(response.status), version};
+  applyHeaders(res, response, extra);
+  res.chunked(true);
+  res.keep_alive(false);
+  bhttp::response_serializer<bhttp::empty_body> serializer{res};
+  stream.expires_never();
+  auto [headerError, headerBytes] = co_await bhttp::async_write_header(stream, serializer, kTuple);
+  if (headerError) {
+    channel.close();
+    co_return headerError;
+  }
+  const auto executor = co_await net::this_coro::executor;
+  auto timer = std::make_shared<net::steady_timer>(executor);
+  channel.setWaker([timer, executor] { net::post(executor, [timer] { timer->cancel(); }); });
+  static const std::string heartbeat = ": keep-alive\n\n";
+  beast::error_code ec;
+  while (!ec) {
+    auto texts = channel.drain();
+    if (!texts) break;
+    for (const auto& text : *texts) {
+      if (text.empty()) continue;
+      std::tie(ec, std::ignore) = co_await net::async_write(stream, bhttp::make_chunk(net::buffer(text)), kTuple);
+      if (ec) break;
+    }
+    if (ec || !texts->empty()) continue;
+    timer->expires_after(std::chrono::seconds(25));
+    auto [waitError] = co_await timer->async_wait(kTuple);
+    if (!waitError) std::tie(ec, std::ignore) = co_await net::async_write(stream, bhttp::make_chunk(net::buffer(heartbeat)), kTuple);
+  }
+  channel.setWaker(nullptr);
+  channel.close();
+  if (!ec) std::tie(ec, std::ignore) = co_await net::async_write(stream, bhttp::make_chunk_last(), kTuple);
+  co_return ec;
+}
+
 template <typename Stream>
 net::awaitable<beast::error_code> writeResponse(Stream& stream, const api::Response& response, unsigned version,
                                                 bool keepAlive, bool head, const HeaderList& extra) {
+  if (response.channel) co_return co_await writeStream(stream, response, version, extra);
   if (response.file) {
     bhttp::response<bhttp::file_body> res{static_cast<bhttp::status>(response.status), version};
     beast::error_code ec;
@@ -323,9 +370,11 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
           net::use_awaitable);
     }
     const bool head = message.method() == bhttp::verb::head;
+    self->channel = response.channel;
+    if (self->channel && stopping) self->channel->close();
     const auto writeError = co_await writeResponse(stream, response, version, keepAlive, head, extra);
     self->busy = false;
-    if (writeError || !keepAlive || stopping) break;
+    if (writeError || !keepAlive || stopping || self->channel) break;
   }
   beast::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -340,7 +389,8 @@ void Server::Impl::shutdown() {
   }
   // Idle keep-alive connections are closed now; busy ones close after their answer is written.
   for (auto& connection : connections) {
-    if (!connection.busy) connection.stream->socket().cancel();
+    if (connection.channel) connection.channel->close();
+    else if (!connection.busy) connection.stream->socket().cancel();
   }
 }
 

@@ -156,12 +156,17 @@ api::Response update(api::Request& r) {
                "notifyRepeatMinutes"});
   const bool schedule = body.contains("dueAtUtc") || body.contains("notifyLeadMinutes") ||
                         body.contains("notifyRepeatMinutes");
-  const int groups = body.contains("title") + body.contains("done") + body.contains("comment") +
-                     body.contains("assigneeIds") + body.contains("dependsOn") + schedule;
-  if (groups != 1) {
+  json groups = json::object();
+  for (const char* name : {"title", "done", "comment", "assigneeIds", "dependsOn"}) {
+    if (body.contains(name)) groups[name] = "cannot be combined with another field group";
+  }
+  if (schedule) groups["dueAtUtc"] = "cannot be combined with another field group";
+  if (groups.size() != 1) {
+    if (groups.empty()) groups["title"] = "one field group is required";
     throw api::badRequest("VALIDATION_ERROR",
                           "Send exactly one of: title, done, comment, assigneeIds, dependsOn, or the three schedule "
-                          "fields dueAtUtc, notifyLeadMinutes and notifyRepeatMinutes together");
+                          "fields dueAtUtc, notifyLeadMinutes and notifyRepeatMinutes together",
+                          groups);
   }
   if (schedule) {
     for (const char* name : {"dueAtUtc", "notifyLeadMinutes", "notifyRepeatMinutes"}) {

@@ -85,6 +85,7 @@ TEST(Checklists, AnUpdateCarriesExactlyOneFieldGroup) {
     const auto r = m.patch(base + "/" + a, body);
     EXPECT_EQ(r.status, 400) << body.dump();
     EXPECT_EQ(r.json()["errorCode"], "VALIDATION_ERROR") << body.dump();
+    EXPECT_FALSE(r.json()["details"].empty()) << body.dump();
   }
   EXPECT_EQ(m.post(base, {{"title", " "}}).status, 400);
   EXPECT_EQ(m.post(base + "/reorder", {{"itemId", a}}).status, 400);

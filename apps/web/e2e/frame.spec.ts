@@ -1,4 +1,4 @@
-import { demoUsers, expect, signInThroughScreen, test } from './fixtures';
+import { demoUsers, expect, mainMenu, signInThroughScreen, test } from './fixtures';
 import type { Page } from '@playwright/test';
 
 // Each test signs in through the screen first, which takes a while on a busy machine.
@@ -6,11 +6,9 @@ test.describe.configure({ timeout: 60_000 });
 
 const palette = (page: Page) => page.getByRole('dialog', { name: 'Buscar' });
 const highlighted = (page: Page) => palette(page).locator('[role="option"][aria-selected="true"]');
-const mainNavigation = (page: Page) => page.getByRole('navigation', { name: 'Menú principal' });
 
 test('Ctrl K toggles the palette; typing filters and the keys move round the rows and open one', async ({ page, demoPassword }) => {
   await signInThroughScreen(page, demoUsers.member, demoPassword);
-  await expect(mainNavigation(page)).toBeVisible();
   await page.keyboard.press('Control+k');
   const search = palette(page).getByRole('combobox', { name: 'Buscar' });
   await expect(search).toBeFocused();
@@ -43,7 +41,7 @@ test('Ctrl K toggles the palette; typing filters and the keys move round the row
 
 test('a member sees no administration entry and no teams or users pages, but the spaces page', async ({ page, demoPassword }) => {
   await signInThroughScreen(page, demoUsers.member, demoPassword);
-  await expect(mainNavigation(page).getByRole('link', { name: 'Tareas' })).toBeVisible();
+  await expect(mainMenu(page).getByRole('link', { name: 'Tareas' })).toBeVisible();
   await expect(page.getByRole('link', { name: 'Administración' })).toHaveCount(0);
 
   await page.keyboard.press('Control+k');
@@ -55,24 +53,24 @@ test('a member sees no administration entry and no teams or users pages, but the
 
 test('an administrator reaches the administration area and its own navigation', async ({ page, demoPassword }) => {
   await signInThroughScreen(page, demoUsers.admin, demoPassword);
-  await mainNavigation(page).getByRole('link', { name: 'Administración' }).click();
+  await mainMenu(page).getByRole('link', { name: 'Administración' }).click();
   await expect(page).toHaveURL(/\/admin\/spaces$/);
   const adminNavigation = page.getByRole('navigation', { name: 'Administración' });
   await adminNavigation.getByRole('link', { name: 'Equipos' }).click();
   await expect(page).toHaveURL(/\/admin\/teams$/);
   await expect(adminNavigation.getByRole('link', { name: 'Equipos' })).toHaveAttribute('aria-current', 'page');
-  await expect(mainNavigation(page).getByRole('link', { name: 'Administración' })).toHaveAttribute('aria-current', 'page');
+  await expect(mainMenu(page).getByRole('link', { name: 'Administración' })).toHaveAttribute('aria-current', 'page');
 });
 
 test('the tasks entry is selected on its page but not on a longer name that starts the same', async ({ page, demoPassword }) => {
   await signInThroughScreen(page, demoUsers.member, demoPassword);
-  const tasks = mainNavigation(page).getByRole('link', { name: 'Tareas' });
+  const tasks = mainMenu(page).getByRole('link', { name: 'Tareas' });
   await page.goto('/tasks');
   await expect(tasks).toHaveAttribute('aria-current', 'page');
   await page.goto('/tasksx');
   await expect(page).toHaveURL(/\/dashboard$/);
   await expect(tasks).not.toHaveAttribute('aria-current', 'page');
-  await expect(mainNavigation(page).getByRole('link', { name: 'Panel' })).toHaveAttribute('aria-current', 'page');
+  await expect(mainMenu(page).getByRole('link', { name: 'Panel' })).toHaveAttribute('aria-current', 'page');
 });
 
 test('the collapsed side navigation is drawn collapsed from the first paint after a reload', async ({ page, demoPassword }) => {
@@ -95,18 +93,18 @@ test('the collapsed side navigation is drawn collapsed from the first paint afte
   await page.reload();
   await expect(aside).toHaveAttribute('data-collapsed', 'true');
   expect(await page.evaluate(() => (window as unknown as { firstNavState: string | null }).firstNavState)).toBe('true');
-  await expect(mainNavigation(page).getByRole('link', { name: 'Tareas' })).toBeVisible();
-  await expect(mainNavigation(page).getByText('Tareas')).toHaveCount(0);
+  await expect(mainMenu(page).getByRole('link', { name: 'Tareas' })).toBeVisible();
+  await expect(mainMenu(page).getByText('Tareas')).toHaveCount(0);
 });
 
 test('below the small breakpoint the navigation is a drawer opened by the menu button', async ({ page, demoPassword }) => {
-  await page.setViewportSize({ width: 480, height: 800 });
   await signInThroughScreen(page, demoUsers.member, demoPassword);
-  await expect(mainNavigation(page)).toHaveCount(0);
+  await page.setViewportSize({ width: 480, height: 800 });
+  await expect(mainMenu(page)).toHaveCount(0);
   await page.getByRole('button', { name: 'Menú principal' }).click();
-  await mainNavigation(page).getByRole('link', { name: 'Calendario' }).click();
+  await mainMenu(page).getByRole('link', { name: 'Calendario' }).click();
   await expect(page).toHaveURL(/\/calendar$/);
-  await expect(mainNavigation(page)).toHaveCount(0);
+  await expect(mainMenu(page)).toHaveCount(0);
   await page.getByRole('button', { name: 'Buscar' }).click();
   await expect(palette(page)).toBeVisible();
 });

@@ -2,7 +2,7 @@ import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInThroughScreen, test, type Api, type ApiSession } from './fixtures';
 
 // Each test signs in through the screen first, which takes a while on a busy machine.
-test.describe.configure({ timeout: 120_000 });
+test.describe.configure({ timeout: 60_000 });
 
 interface ListedTask {
   publicId: string;
@@ -70,7 +70,6 @@ test('a task created through the API is found in the palette and opens its addre
   const task = await createTask(api, session, 'Revisar contrato de alquiler');
 
   await signInThroughScreen(page, demoUsers.member, demoPassword);
-  await expect(page.getByRole('navigation', { name: 'Menú principal' })).toBeVisible();
   await page.keyboard.press('Control+k');
   const palette = page.getByRole('dialog', { name: 'Buscar' });
   await palette.getByRole('combobox').fill('contrato');

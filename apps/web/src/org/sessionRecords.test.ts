@@ -1,3 +1,4 @@
+import { QueryClient } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearSession, setSession, startSession } from '../core/session/sessionStore';
 import { orgApi } from './orgApi';
@@ -14,6 +15,7 @@ const user = (publicId: string) => ({ publicId, name: 'Ana', email: 'ana@example
 
 describe('records follow the session', () => {
   let stop: () => void = () => undefined;
+  let cache: QueryClient;
 
   beforeEach(() => {
     vi.resetAllMocks();
@@ -21,7 +23,8 @@ describe('records follow the session', () => {
     api.readTenantInfo.mockReturnValue(new Promise(() => undefined));
     api.readTenantSettings.mockReturnValue(new Promise(() => undefined));
     clearSession();
-    stop = followSession();
+    cache = new QueryClient();
+    stop = followSession(cache);
   });
   afterEach(() => stop());
 
@@ -55,5 +58,23 @@ describe('records follow the session', () => {
     clearSession();
     expect(profileStore.getState()).toMatchObject({ status: 'idle', profile: null });
     expect(tenantStore.getState()).toMatchObject({ status: 'idle', info: null });
+  });
+
+  it.each([
+    ['the session ends', () => clearSession()],
+    ['another window signs in as someone else', () => setSession({ accessToken: 'b', user: user('u2'), tenantPublicId: 't1' })],
+    ['the organisation changes', () => setSession({ accessToken: 'b', user: user('u1'), tenantPublicId: 't2' })],
+  ])('drops cached server data when %s', (_, change) => {
+    startSession({ accessToken: 'a', user: user('u1'), tenantPublicId: 't1' });
+    cache.setQueryData(['tasks', 'mine', {}], [{ publicId: 'task-of-u1' }]);
+    change();
+    expect(cache.getQueryData(['tasks', 'mine', {}])).toBeUndefined();
+  });
+
+  it('keeps cached server data when only the token is renewed', () => {
+    startSession({ accessToken: 'a', user: user('u1'), tenantPublicId: 't1' });
+    cache.setQueryData(['tasks', 'mine', {}], [{ publicId: 'task-of-u1' }]);
+    setSession({ accessToken: 'b', user: user('u1'), tenantPublicId: 't1' });
+    expect(cache.getQueryData(['tasks', 'mine', {}])).toEqual([{ publicId: 'task-of-u1' }]);
   });
 });

@@ -1,3 +1,4 @@
+import type { QueryClient } from '@tanstack/react-query';
 import { sessionStore, type SessionState } from '../core/session/sessionStore';
 import { loadProfile, resetProfile } from './profileStore';
 import { loadTenant, resetTenant } from './tenantStore';
@@ -7,12 +8,14 @@ const signedInAs = (state: SessionState) =>
 
 /**
  * The profile and organisation records follow the session: loaded whenever a user is signed in
- * (by any path, including another window), reset whenever the session ends.
+ * (by any path, including another window), reset whenever the session ends. Cached server data
+ * is dropped on the same change, so the next user never sees the previous user's lists.
  */
-export function followSession(): () => void {
+export function followSession(queryCache?: QueryClient): () => void {
   return sessionStore.subscribe((state, previous) => {
     const now = signedInAs(state);
     if (now === signedInAs(previous)) return;
+    queryCache?.clear();
     resetProfile();
     resetTenant();
     if (now !== null) {

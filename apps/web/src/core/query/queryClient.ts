@@ -14,3 +14,6 @@ export function createQueryClient(): QueryClient {
     },
   });
 }
+
+/** The one cache of the running client. */
+export const appQueryClient = createQueryClient();

@@ -61,6 +61,17 @@ std::optional<User> userById(store::Connection& db, std::int64_t id) {
   return findUser(db, "id = ?", id);
 }
 
+// The active user named by the single-use token of a mailed link; the token is spent either way.
+User userOfMailedToken(api::Request& r, TokenKind kind) {
+  api::Fields f(r.json());
+  const auto token = f.requiredText("token", {.max = 200});
+  f.check();
+  const auto userId = consumeToken(r.db(), kind, token);
+  const auto user = userId ? userById(r.db(), *userId) : std::nullopt;
+  if (!user || !user->active) throw invalidToken();
+  return *user;
+}
+
 // One instance per process, shared by the registered handlers.
 struct AuthRoutes {
   explicit AuthRoutes(app::Context& context)
@@ -175,16 +186,11 @@ struct AuthRoutes {
   }
 
   api::Response confirmEmail(api::Request& r) {
-    api::Fields f(r.json());
-    const auto token = f.requiredText("token", {.max = 200});
-    f.check();
     auto& db = r.db();
-    const auto userId = consumeToken(db, TokenKind::Verification, token);
-    const auto user = userId ? userById(db, *userId) : std::nullopt;
-    if (!user || !user->active) throw invalidToken();
+    const auto user = userOfMailedToken(r, TokenKind::Verification);
     db.run("UPDATE users SET email_verified_at = ?, updated_at = ? WHERE id = ? AND email_verified_at IS NULL",
-           util::nowSeconds(), util::nowSeconds(), user->id);
-    return signedIn(db, *user);
+           util::nowSeconds(), util::nowSeconds(), user.id);
+    return signedIn(db, user);
   }
 
   api::Response signIn(api::Request& r) {
@@ -254,20 +260,15 @@ struct AuthRoutes {
   }
 
   api::Response verifyMagicLink(api::Request& r) {
-    api::Fields f(r.json());
-    const auto token = f.requiredText("token", {.max = 200});
-    f.check();
     auto& db = r.db();
-    const auto userId = consumeToken(db, TokenKind::MagicLink, token);
-    const auto user = userId ? userById(db, *userId) : std::nullopt;
-    if (!user || !user->active) throw invalidToken();
+    const auto user = userOfMailedToken(r, TokenKind::MagicLink);
     // A mailed link must not skip the second factor of an account that has one.
-    if (user->mfaEnabled) {
+    if (user.mfaEnabled) {
       throw api::HttpError(403, "MFA_REQUIRED", "This account uses two-factor authentication: sign in with your password and code");
     }
     // Opening the link proves the mailbox, which is what verification asks.
-    db.run("UPDATE users SET email_verified_at = COALESCE(email_verified_at, ?) WHERE id = ?", util::nowSeconds(), user->id);
-    return startSession(context_, db, user->id);
+    db.run("UPDATE users SET email_verified_at = COALESCE(email_verified_at, ?) WHERE id = ?", util::nowSeconds(), user.id);
+    return startSession(context_, db, user.id);
   }
 
   api::Response socialStart(api::Request& r) {

@@ -45,6 +45,18 @@ CommonFields readCommon(api::Fields& f, bool creating) {
   return c;
 }
 
+// Writes the shared fields a change carries. `table` is one of this file's own table names, never input.
+void updateCommon(store::TenantScope& scope, const std::string& table, const CommonFields& common, std::int64_t id) {
+  const auto set = [&](const char* column, const api::Patch<std::string>& field) {
+    if (field.present) {
+      scope.run("UPDATE " + table + " SET " + column + " = ? WHERE tenant_id = :tenant AND id = ?", field.value, id);
+    }
+  };
+  set("name", common.name);
+  set("description", common.description);
+  set("color", common.color);
+}
+
 // --- spaces -----------------------------------------------------------------------------------
 
 constexpr const char* kSpaceColumns = "public_id, name, description, color, default_view_type";
@@ -93,11 +105,7 @@ api::Response saveSpace(api::Request& r, bool creating) {
     const auto found = spaceId(scope, r.param("id"));
     if (!found) throw api::notFound("Space not found");
     id = *found;
-    if (common.name.present) scope.run("UPDATE spaces SET name = ? WHERE tenant_id = :tenant AND id = ?", common.name.value, id);
-    if (common.description.present) {
-      scope.run("UPDATE spaces SET description = ? WHERE tenant_id = :tenant AND id = ?", common.description.value, id);
-    }
-    if (common.color.present) scope.run("UPDATE spaces SET color = ? WHERE tenant_id = :tenant AND id = ?", common.color.value, id);
+    updateCommon(scope, "spaces", common, id);
     if (viewType) scope.run("UPDATE spaces SET default_view_type = ? WHERE tenant_id = :tenant AND id = ?", *viewType, id);
     scope.run("UPDATE spaces SET updated_at = ? WHERE tenant_id = :tenant AND id = ?", now, id);
   }
@@ -174,11 +182,7 @@ api::Response saveTeam(api::Request& r, bool creating, int accessTokenTtl) {
     const auto found = teamId(scope, r.param("id"));
     if (!found) throw api::notFound("Team not found");
     id = *found;
-    if (common.name.present) scope.run("UPDATE teams SET name = ? WHERE tenant_id = :tenant AND id = ?", common.name.value, id);
-    if (common.description.present) {
-      scope.run("UPDATE teams SET description = ? WHERE tenant_id = :tenant AND id = ?", common.description.value, id);
-    }
-    if (common.color.present) scope.run("UPDATE teams SET color = ? WHERE tenant_id = :tenant AND id = ?", common.color.value, id);
+    updateCommon(scope, "teams", common, id);
     scope.run("UPDATE teams SET updated_at = ? WHERE tenant_id = :tenant AND id = ?", now, id);
   }
   return api::Response::ok(teamById(scope, id, accessTokenTtl), creating ? 201 : 200);

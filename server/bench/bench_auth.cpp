@@ -12,10 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "measure.h"
 #include "support/service.h"
 
 using namespace vorandell::testing;
-using Clock = std::chrono::steady_clock;
+using namespace vorandell::bench;
 
 namespace {
 
@@ -53,21 +54,10 @@ Result run(const std::string& base, int connections, int total, Setup setup, Ste
   return r;
 }
 
-double percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
-}
-
 void print(const char* name, int connections, const Result& r) {
   std::printf("%-28s %6zu requests  %3d connections  %9.1f req/s  p50 %7.2f ms  p99 %7.2f ms  failures %d\n", name,
               r.latenciesMs.size(), connections, static_cast<double>(r.latenciesMs.size()) / r.seconds,
               percentile(r.latenciesMs, 0.50), percentile(r.latenciesMs, 0.99), r.failures);
-}
-
-int envInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::atoi(v) : fallback;
 }
 
 }  // namespace

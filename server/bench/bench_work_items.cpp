@@ -15,30 +15,16 @@
 
 #include "store/db.h"
 #include "store/tenant_scope.h"
+#include "measure.h"
 #include "support/accounts.h"
 #include "support/service.h"
 #include "work/items.h"
 
 using namespace vorandell;
 using namespace vorandell::testing;
-using Clock = std::chrono::steady_clock;
+using namespace vorandell::bench;
 
 namespace {
-
-int envInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::max(1, std::atoi(v)) : fallback;
-}
-
-double msSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
-
-double percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
-}
 
 void print(const char* name, std::vector<double> latencies, double seconds, int failures) {
   std::sort(latencies.begin(), latencies.end());

@@ -1,10 +1,14 @@
 // vorandell-service: the local API server, object storage and mail outbox in one process.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/routes.h"
 #include "app/secrets.h"
 #include "app/settings.h"
+#include "app/demo_work.h"
 #include "app/startup.h"
 #include "http/server.h"
 #include "mail/outbox.h"
@@ -13,6 +17,33 @@
 #include "util/log.h"
 
 using namespace vorandell;
+
+namespace {
+
+const char* accessName(api::Access access) { return access == api::Access::Public ? "public" : "signed-in"; }
+
+// The route table as the service registers it, one `METHOD PATH ACCESS BODY` line per route, for
+// tests that must cover every route. Services are built on a scratch folder: nothing is served.
+int printRoutes(const app::Settings& settings) {
+  const auto scratch = std::filesystem::temp_directory_path() / ("vorandell-routes-" + std::to_string(::getpid()));
+  {
+    const app::Secrets secrets;
+    store::Database database(scratch / "unused.db");
+    mail::Outbox outbox(scratch / "outbox");
+    storage::ObjectStore objects(scratch / "objects", "");
+    app::Context context{settings, database, secrets, outbox, objects};
+    api::Router router;
+    app::registerRoutes(router, context);
+    for (const auto& route : router.routes()) {
+      std::printf("%s %s %s %s\n", route.method.c_str(), route.pattern.c_str(), accessName(route.access),
+                  route.jsonBody ? "json" : "raw");
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Settings settings;
@@ -23,11 +54,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (settings.printRoutes) return printRoutes(settings);
     const app::Secrets secrets = app::loadOrCreateSecrets(settings.dataDir);
-    store::Database database(settings.dataDir / "vorandell.db");
+    store::Database database(settings.dataDir / "vorandell.db", settings.synchronous);
     const int applied = store::migrate(database.connection());
     if (applied > 0) util::logLine("store: applied " + std::to_string(applied) + " migration(s)");
-    if (settings.demo) app::seedDemo(database.connection(), settings);
+    const bool demoCreated = settings.demo && app::seedDemo(database.connection(), settings);
 
     mail::Outbox outbox(settings.dataDir / "outbox");
     storage::ObjectStore objects(settings.dataDir / "objects", secrets.storageKey);
@@ -52,6 +84,7 @@ int main(int argc, char** argv) {
     if (settings.publicUrl.empty()) settings.publicUrl = "http://" + host + ":" + std::to_string(port);
     objects.setPublicUrl(settings.publicUrl);
     app::registerRoutes(router, context);
+    if (demoCreated && settings.demoWork) app::seedDemoWork(context, router);
 
     std::printf("listening on http://%s:%u\n", host.c_str(), port);
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "api/request.h"
 
 #include "api/errors.h"
+#include "util/log.h"
 
 namespace vorandell::api {
 
@@ -39,17 +40,57 @@ const std::string& Request::param(const std::string& name) const {
   return it == params.end() ? empty : it->second;
 }
 
-const nlohmann::json& Request::json() const {
-  if (!parsed_) {
-    if (body.find_first_not_of(" \t\r\n") == std::string::npos) {
-      parsed_ = nlohmann::json::object();
-    } else {
-      auto value = nlohmann::json::parse(body, nullptr, false);
-      if (value.is_discarded()) throw badRequest("INVALID_JSON", "The request body is not valid JSON");
-      if (!value.is_object()) throw badRequest("INVALID_JSON", "The request body must be a JSON object");
-      parsed_ = std::move(value);
+namespace {
+
+// No request body the client sends nests this deep; the cap keeps every recursive walk over a
+// body (validators, copies) shallow.
+constexpr int kMaxJsonDepth = 32;
+
+// The first problem of a parsed body that the parser itself lets through.
+std::optional<std::string> bodyProblem(const nlohmann::json& value, int depth) {
+  if (depth > kMaxJsonDepth) return "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  if (value.is_string()) {
+    if (value.get_ref<const std::string&>().find('\0') != std::string::npos) return "contains a NUL character";
+    return std::nullopt;
+  }
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) {
+      if (key.find('\0') != std::string::npos) return "contains a NUL character";
+      if (auto problem = bodyProblem(member, depth + 1)) return problem;
+    }
+  } else if (value.is_array()) {
+    for (const auto& member : value) {
+      if (auto problem = bodyProblem(member, depth + 1)) return problem;
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const nlohmann::json& Request::json() const {
+  if (parsed_) return *parsed_;
+  if (body.find_first_not_of(" \t\r\n") == std::string::npos) {
+    parsed_ = nlohmann::json::object();
+    return *parsed_;
+  }
+  // The log names where parsing stopped, never the text around it: a body may hold a password.
+  const auto refuse = [this](const std::string& cause, const std::string& message) {
+    util::logLine("refused: request body " + cause + " on " + method + " " + path);
+    return badRequest("INVALID_JSON", message);
+  };
+  nlohmann::json value;
+  try {
+    value = nlohmann::json::parse(body);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw refuse("is not JSON (parse error " + std::to_string(e.id) + " at byte " + std::to_string(e.byte) + ")",
+                 "The request body is not valid JSON (it must be UTF-8 text)");
+  } catch (const nlohmann::json::exception& e) {  // e.g. a number beyond the range of a double
+    throw refuse("is not usable JSON (error " + std::to_string(e.id) + ")", "The request body is not valid JSON");
+  }
+  if (!value.is_object()) throw refuse("is not a JSON object", "The request body must be a JSON object");
+  if (const auto problem = bodyProblem(value, 0)) throw refuse(*problem, "The request body " + *problem);
+  parsed_ = std::move(value);
   return *parsed_;
 }
 

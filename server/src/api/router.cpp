@@ -1,5 +1,7 @@
 #include "api/router.h"
 
+#include <cctype>
+
 #include "api/errors.h"
 #include "util/log.h"
 
@@ -18,22 +20,51 @@ std::vector<std::string> splitPath(const std::string& path) {
   return segments;
 }
 
-void Router::get(const std::string& path, Handler h, RouteOptions o) { add("GET", kApiPrefix + path, std::move(h), o); }
-void Router::post(const std::string& path, Handler h, RouteOptions o) { add("POST", kApiPrefix + path, std::move(h), o); }
-void Router::put(const std::string& path, Handler h, RouteOptions o) { add("PUT", kApiPrefix + path, std::move(h), o); }
+void Router::get(const std::string& path, Handler h, RouteOptions o) {
+  add("GET", kApiPrefix + path, std::move(h), o, true);
+}
+void Router::post(const std::string& path, Handler h, RouteOptions o) {
+  add("POST", kApiPrefix + path, std::move(h), o, true);
+}
+void Router::put(const std::string& path, Handler h, RouteOptions o) {
+  add("PUT", kApiPrefix + path, std::move(h), o, true);
+}
 void Router::patch(const std::string& path, Handler h, RouteOptions o) {
-  add("PATCH", kApiPrefix + path, std::move(h), o);
+  add("PATCH", kApiPrefix + path, std::move(h), o, true);
 }
 void Router::del(const std::string& path, Handler h, RouteOptions o) {
-  add("DELETE", kApiPrefix + path, std::move(h), o);
+  add("DELETE", kApiPrefix + path, std::move(h), o, true);
 }
 void Router::raw(const std::string& method, const std::string& path, Handler h, RouteOptions o) {
-  add(method, path, std::move(h), o);
+  add(method, path, std::move(h), o, false);
 }
 
-void Router::add(const std::string& method, const std::string& path, Handler handler, RouteOptions options) {
-  routes_.push_back(Route{method, splitPath(path), std::move(handler), options});
+void Router::add(const std::string& method, const std::string& path, Handler handler, RouteOptions options,
+                 bool jsonBody) {
+  routes_.push_back(Route{method, path, splitPath(path), std::move(handler), options, jsonBody});
 }
+
+std::vector<RouteInfo> Router::routes() const {
+  std::vector<RouteInfo> all;
+  for (const auto& route : routes_) all.push_back({route.method, route.pattern, route.options.access, route.jsonBody});
+  return all;
+}
+
+namespace {
+
+// application/json or any application/…+json, with or without parameters such as charset.
+bool isJsonMediaType(std::string_view value) {
+  value = value.substr(0, value.find(';'));
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  std::string type(value);
+  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view suffix = "+json";
+  return type == "application/json" ||
+         (type.rfind("application/", 0) == 0 && type.size() > suffix.size() && type.ends_with(suffix));
+}
+
+}  // namespace
 
 bool Router::match(const Route& route, const std::vector<std::string>& segments,
                    std::map<std::string, std::string>& params) {
@@ -75,6 +106,12 @@ std::optional<Response> Router::dispatch(Request& request) const {
 
 Response Router::run(const Route& route, Request& request) const {
   try {
+    // A JSON body must say so: a form or text/plain body is what another site can send without a
+    // preflight, so refusing it also keeps cross-site posts out.
+    if (route.jsonBody && !request.body.empty() && !isJsonMediaType(request.header("content-type").value_or(""))) {
+      util::logLine("refused: body without a JSON content type on " + request.method + " " + request.path);
+      throw HttpError(415, "UNSUPPORTED_MEDIA_TYPE", "The request body must be JSON sent as application/json");
+    }
     if (route.options.access == Access::SignedIn) {
       if (!authenticator_) throw unauthorized();
       request.principal = authenticator_(request);

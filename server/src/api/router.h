@@ -29,6 +29,14 @@ struct RouteOptions {
   bool transaction = true;
 };
 
+// One registered route. API routes read JSON bodies; raw routes (object storage) take any bytes.
+struct RouteInfo {
+  std::string method;
+  std::string pattern;  // absolute, e.g. /api/v1/tasks/{id}
+  Access access;
+  bool jsonBody;
+};
+
 using Handler = std::function<Response(Request&)>;
 // Produces the principal from the request headers, or throws HttpError (401/403).
 using Authenticator = std::function<Principal(const Request&)>;
@@ -49,14 +57,19 @@ class Router {
   // with another method answers 405. Never throws.
   std::optional<Response> dispatch(Request& request) const;
 
+  // Every registered route, in registration order.
+  std::vector<RouteInfo> routes() const;
+
  private:
   struct Route {
     std::string method;
+    std::string pattern;
     std::vector<std::string> segments;
     Handler handler;
     RouteOptions options;
+    bool jsonBody;
   };
-  void add(const std::string& method, const std::string& path, Handler handler, RouteOptions options);
+  void add(const std::string& method, const std::string& path, Handler handler, RouteOptions options, bool jsonBody);
   static bool match(const Route& route, const std::vector<std::string>& segments,
                     std::map<std::string, std::string>& params);
   Response run(const Route& route, Request& request) const;

@@ -13,6 +13,7 @@ struct Option {
   const char* flag;
   bool takesValue;
   const char* help;
+  bool commandLineOnly = false;  // not read from the environment
 };
 
 const std::vector<Option>& options() {
@@ -20,6 +21,7 @@ const std::vector<Option>& options() {
       {"listen", true, "HOST:PORT to listen on (default localhost:8787: 127.0.0.1 and ::1; port 0 = any free port)"},
       {"data", true, "data folder: database, stored objects, outbox/, keys/ (default ./data)"},
       {"demo", false, "seed the organisation \"Demo\" on first start (needs VORANDELL_DEMO_PASSWORD)"},
+      {"demo-content", true, "full (default: users, spaces, teams and work) or users (the four users only; test suites)"},
       {"allowed-origins", true, "comma-separated origins allowed to call with credentials"},
       {"public-url", true, "the service's own address, used in presigned object addresses"},
       {"app-url", true, "the web client's origin, used in e-mailed links (default http://localhost:5273)"},
@@ -30,6 +32,9 @@ const std::vector<Option>& options() {
       {"mail-domain", true, "inbound mail domain of organisation addresses"},
       {"max-upload-bytes", true, "largest object upload (default 26214400)"},
       {"workers", true, "request worker threads (default 4)"},
+      {"sqlite-synchronous", true,
+       "full (default: every acknowledged write survives a power loss) or normal (faster; benchmarks only)"},
+      {"print-routes", false, "print the route table (METHOD PATH ACCESS BODY per line) and exit", true},
   };
   return all;
 }
@@ -69,6 +74,9 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
     s.dataDir = value;
   } else if (flag == "demo") {
     s.demo = truthy(value);
+  } else if (flag == "demo-content") {
+    if (value != "full" && value != "users") throw std::invalid_argument("--demo-content must be full or users");
+    s.demoWork = value == "full";
   } else if (flag == "allowed-origins") {
     s.allowedOrigins.clear();
     std::size_t start = 0;
@@ -102,6 +110,11 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
     s.maxUploadBytes = static_cast<std::size_t>(number(flag, value, 1024, 1L << 32));
   } else if (flag == "workers") {
     s.workers = static_cast<int>(number(flag, value, 1, 64));
+  } else if (flag == "sqlite-synchronous") {
+    if (value != "full" && value != "normal") throw std::invalid_argument("--sqlite-synchronous must be full or normal");
+    s.synchronous = value == "full" ? store::Synchronous::Full : store::Synchronous::Normal;
+  } else if (flag == "print-routes") {
+    s.printRoutes = truthy(value);
   }
 }
 
@@ -110,6 +123,7 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
 Settings parseSettings(int argc, const char* const* argv, const EnvLookup& env) {
   Settings s;
   for (const auto& option : options()) {
+    if (option.commandLineOnly) continue;
     if (auto value = env(envName(option.flag))) apply(s, option.flag, *value);
   }
   for (int i = 1; i < argc; ++i) {
@@ -156,7 +170,7 @@ std::string usage() {
   std::string text = "usage: vorandell-service [options]\n";
   for (const auto& option : options()) {
     text += "  --" + std::string(option.flag) + (option.takesValue ? " VALUE" : "") + "\n      " + option.help +
-            " [" + envName(option.flag) + "]\n";
+            (option.commandLineOnly ? "" : " [" + envName(option.flag) + "]") + "\n";
   }
   text += "  VORANDELL_DEMO_PASSWORD: password of the demo users (environment only)\n";
   return text;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "store/db.h"
+
 namespace vorandell::app {
 
 struct Settings {
@@ -16,6 +18,7 @@ struct Settings {
   std::filesystem::path dataDir = "./data";
   bool demo = false;
   std::optional<std::string> demoPassword;  // environment only: VORANDELL_DEMO_PASSWORD
+  bool demoWork = true;  // the demo also gets spaces, teams and work items (off: its users only)
   std::vector<std::string> allowedOrigins = {"http://localhost:5273", "app://localhost"};
   std::string publicUrl;  // empty until the port is known: then http://HOST:PORT
   std::string appUrl = "http://localhost:5273";
@@ -28,6 +31,10 @@ struct Settings {
   std::size_t maxBodyBytes = 2 << 20;
   std::size_t maxUploadBytes = 25 << 20;
   int workers = 4;
+  // FULL syncs the write-ahead log at every commit, so an acknowledged write survives a power loss;
+  // NORMAL (benchmarks only) may lose the last commits then, though never on a crash of the process.
+  store::Synchronous synchronous = store::Synchronous::Full;
+  bool printRoutes = false;  // list the route table and exit
 };
 
 using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;

@@ -6,8 +6,8 @@
 
 namespace vorandell::app {
 
-void seedDemo(store::Connection& db, const Settings& settings) {
-  if (db.query("SELECT 1 FROM tenants WHERE slug = 'demo'").step()) return;
+bool seedDemo(store::Connection& db, const Settings& settings) {
+  if (db.query("SELECT 1 FROM tenants WHERE slug = 'demo'").step()) return false;
   const auto hash = auth::hashPassword(*settings.demoPassword, auth::hashCostFrom(settings.passwordHash));
   store::Transaction tx(db);
   const auto tenantId = auth::createTenant(db, {.name = "Demo", .slug = "demo", .timezone = "Europe/Madrid"});
@@ -30,6 +30,7 @@ void seedDemo(store::Connection& db, const Settings& settings) {
   }
   tx.commit();
   util::logLine("demo: seeded organisation \"Demo\" with owner@, admin@, manager@ and member@example.com");
+  return true;
 }
 
 }  // namespace vorandell::app

@@ -4,8 +4,8 @@
 
 namespace vorandell::app {
 
-// Seeds the organisation "Demo" (slug demo) and its four users on first start; later starts leave
-// it as it is.
-void seedDemo(store::Connection& db, const Settings& settings);
+// Seeds the organisation "Demo" (slug demo) and its four users on first start and says whether it
+// did; later starts leave it as it is.
+bool seedDemo(store::Connection& db, const Settings& settings);
 
 }  // namespace vorandell::app

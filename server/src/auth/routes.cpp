@@ -77,13 +77,13 @@ struct AuthRoutes {
   explicit AuthRoutes(app::Context& context)
       : context_(context),
         cost_(hashCostFrom(context.settings.passwordHash)),
-        accounts_(kMaxFailures, kWindow),
-        addresses_(kMaxFailuresPerAddress, kWindow),
-        mails_(kMaxMailsPerAddress, kWindow) {}
+        accounts_("accounts", kMaxFailures, kWindow),
+        addresses_("addresses", kMaxFailuresPerAddress, kWindow),
+        mails_("mails", kMaxMailsPerAddress, kWindow) {}
 
   // 429 while `key` is paused.
-  void guard(Throttle& throttle, const std::string& key) {
-    if (const auto wait = throttle.blockedFor(key, util::nowSeconds())) {
+  void guard(store::Connection& db, const Throttle& throttle, const std::string& key) {
+    if (const auto wait = throttle.blockedFor(db, key, util::nowSeconds())) {
       throw api::HttpError(429, "TOO_MANY_ATTEMPTS", "Too many attempts; try again later",
                            {{"retryAfterSeconds", *wait}})
           .withHeader("Retry-After", std::to_string(*wait));
@@ -91,36 +91,36 @@ struct AuthRoutes {
   }
 
   // A code for the user's second factor; wrong codes count towards a pause.
-  void checkCode(std::int64_t userId, const std::string& sealedSecret, const std::string& code) {
+  void checkCode(store::Connection& db, std::int64_t userId, const std::string& sealedSecret, const std::string& code) {
     const std::string key = "code:" + std::to_string(userId);
-    guard(accounts_, key);
+    guard(db, accounts_, key);
     const auto secret = unseal(context_.secrets.mfaKey, sealedSecret);
     if (!secret || !totpMatches(*secret, code, util::nowSeconds())) {
-      accounts_.fail(key, util::nowSeconds());
+      accounts_.fail(db, key, util::nowSeconds());
       throw invalidCode();
     }
-    accounts_.clear(key);
+    accounts_.clear(db, key);
   }
 
   // Sends a mail unless this address already received too many lately (then silently skips, so
   // the service cannot be used to flood an inbox).
-  void sendLimited(const mail::Mail& mail) {
+  void sendLimited(store::Connection& db, const mail::Mail& mail) {
     const std::string key = "mail:" + mail.to;
-    if (mails_.blockedFor(key, util::nowSeconds())) return;
-    mails_.fail(key, util::nowSeconds());
+    if (mails_.blockedFor(db, key, util::nowSeconds())) return;
+    mails_.fail(db, key, util::nowSeconds());
     context_.outbox.send(mail);
   }
 
   void sendVerification(store::Connection& db, const User& user) {
     const std::string link =
         context_.settings.appUrl + "/verify-email?token=" + issueToken(db, TokenKind::Verification, user.id, kVerificationTtl);
-    sendLimited({.to = user.email,
-                 .subject = "Verifica tu correo / Verify your email",
-                 .kind = "verification",
-                 .link = link,
-                 .text = "Hola " + user.name + ":\n\nConfirma tu correo para activar tu cuenta de VORANDELL: " + link +
-                         "\n\nConfirm your email to activate your VORANDELL account: " + link +
-                         "\n\nEl enlace caduca en 24 horas. / The link expires in 24 hours."});
+    sendLimited(db, {.to = user.email,
+                     .subject = "Verifica tu correo / Verify your email",
+                     .kind = "verification",
+                     .link = link,
+                     .text = "Hola " + user.name + ":\n\nConfirma tu correo para activar tu cuenta de VORANDELL: " + link +
+                             "\n\nConfirm your email to activate your VORANDELL account: " + link +
+                             "\n\nEl enlace caduca en 24 horas. / The link expires in 24 hours."});
   }
 
   // The answer to a proven identity: a session, or the second-factor ticket.
@@ -200,19 +200,19 @@ struct AuthRoutes {
     f.check();
     const std::string accountKey = "login:" + email;
     const std::string addressKey = "address:" + r.remoteAddress;
-    guard(accounts_, accountKey);
-    guard(addresses_, addressKey);
-
     auto& db = r.db();
+    guard(db, accounts_, accountKey);
+    guard(db, addresses_, addressKey);
+
     const auto user = userByEmail(db, email);
     const bool matches = user && user->passwordHash ? verifyPassword(*user->passwordHash, password) : false;
     if (!user || !user->passwordHash) spendVerificationTime(cost_);
     if (!matches || !user->active) {
-      accounts_.fail(accountKey, util::nowSeconds());
-      addresses_.fail(addressKey, util::nowSeconds());
+      accounts_.fail(db, accountKey, util::nowSeconds());
+      addresses_.fail(db, addressKey, util::nowSeconds());
       throw invalidCredentials();
     }
-    accounts_.clear(accountKey);
+    accounts_.clear(db, accountKey);
     if (!user->verified) {
       throw api::HttpError(403, "EMAIL_NOT_VERIFIED", "You must verify your email before signing in");
     }
@@ -232,7 +232,7 @@ struct AuthRoutes {
     if (!userId) throw api::HttpError(401, "MFA_SESSION_INVALID", "The sign-in step has expired; sign in again");
     auto st = db.query("SELECT mfa_secret FROM users WHERE id = ? AND mfa_enabled = 1 AND status = 1", *userId);
     if (!st.step()) throw api::HttpError(401, "MFA_SESSION_INVALID", "The sign-in step has expired; sign in again");
-    checkCode(*userId, st.text(0), code);
+    checkCode(db, *userId, st.text(0), code);
     store::Transaction tx(db);
     consumeToken(db, TokenKind::MfaTicket, ticket);
     auto response = startSession(context_, db, *userId);
@@ -248,13 +248,13 @@ struct AuthRoutes {
     if (const auto user = userByEmail(db, email); user && user->active) {
       const std::string link = context_.settings.appUrl + "/auth/magic-link?token=" +
                                issueToken(db, TokenKind::MagicLink, user->id, kMagicLinkTtl);
-      sendLimited({.to = user->email,
-                   .subject = "Tu enlace de acceso / Your sign-in link",
-                   .kind = "magic_link",
-                   .link = link,
-                   .text = "Abre este enlace para entrar en VORANDELL: " + link +
-                           "\n\nOpen this link to sign in to VORANDELL: " + link +
-                           "\n\nEl enlace caduca en 15 minutos y sirve una vez. / The link expires in 15 minutes and works once."});
+      sendLimited(db, {.to = user->email,
+                       .subject = "Tu enlace de acceso / Your sign-in link",
+                       .kind = "magic_link",
+                       .link = link,
+                       .text = "Abre este enlace para entrar en VORANDELL: " + link +
+                               "\n\nOpen this link to sign in to VORANDELL: " + link +
+                               "\n\nEl enlace caduca en 15 minutos y sirve una vez. / The link expires in 15 minutes and works once."});
     }
     return api::Response::ok(nullptr);
   }
@@ -317,7 +317,7 @@ struct AuthRoutes {
     if (!enable && !enabled) throw api::conflict("MFA_NOT_ENABLED", "Two-factor authentication is off");
     const auto secret = enable ? st.optText(2) : st.optText(1);
     if (!secret) throw api::badRequest("MFA_SETUP_REQUIRED", "Start the two-factor set-up first");
-    checkCode(principal.userId, *secret, code);
+    checkCode(db, principal.userId, *secret, code);
     store::Transaction tx(db);
     if (enable) {
       db.run("UPDATE users SET mfa_enabled = 1, mfa_secret = mfa_pending_secret, mfa_pending_secret = NULL, updated_at = ? "
@@ -385,13 +385,13 @@ struct AuthRoutes {
     const auto& principal = r.user();
     auto& db = r.db();
     const std::string key = "password:" + std::to_string(principal.userId);
-    guard(accounts_, key);
+    guard(db, accounts_, key);
     const auto user = userById(db, principal.userId);
     if (!user->passwordHash || !verifyPassword(*user->passwordHash, current)) {
-      accounts_.fail(key, util::nowSeconds());
+      accounts_.fail(db, key, util::nowSeconds());
       throw api::HttpError(400, "INVALID_CREDENTIALS", "The current password is not correct");
     }
-    accounts_.clear(key);
+    accounts_.clear(db, key);
     const auto hash = hashPassword(next, cost_);
     store::Transaction tx(db);
     db.run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", hash, util::nowSeconds(), principal.userId);

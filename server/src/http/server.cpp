@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "api/stream.h"
+#include "api/target.h"
 #include "http/cors.h"
 #include "http/static_files.h"
 #include "util/log.h"
@@ -38,48 +39,6 @@ namespace {
 
 constexpr const char* kObjectPrefix = "/objects/";
 constexpr const char* kApiPrefix = "/api/";
-
-bool decodePercent(std::string_view in, std::string& out, bool plusIsSpace) {
-  out.clear();
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const char c = in[i];
-    if (c == '%') {
-      if (i + 2 >= in.size() || !std::isxdigit(static_cast<unsigned char>(in[i + 1])) ||
-          !std::isxdigit(static_cast<unsigned char>(in[i + 2]))) {
-        return false;
-      }
-      out.push_back(static_cast<char>(std::stoi(std::string(in.substr(i + 1, 2)), nullptr, 16)));
-      i += 2;
-    } else if (c == '+' && plusIsSpace) {
-      out.push_back(' ');
-    } else {
-      out.push_back(c);
-    }
-  }
-  return true;
-}
-
-// Splits the request target into a decoded path and query; false for undecodable input.
-bool parseTarget(std::string_view target, api::Request& request) {
-  const auto q = target.find('?');
-  if (!decodePercent(target.substr(0, q), request.path, false)) return false;
-  if (request.path.empty() || request.path.front() != '/' || request.path.find('\0') != std::string::npos) return false;
-  if (q == std::string_view::npos) return true;
-  std::string_view rest = target.substr(q + 1);
-  while (!rest.empty()) {
-    const auto amp = rest.find('&');
-    const std::string_view pair = rest.substr(0, amp);
-    rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-    if (pair.empty()) continue;
-    const auto eq = pair.find('=');
-    std::string key, value;
-    if (!decodePercent(pair.substr(0, eq), key, true)) return false;
-    if (eq != std::string_view::npos && !decodePercent(pair.substr(eq + 1), value, true)) return false;
-    request.query[key] = value;
-  }
-  return true;
-}
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -278,7 +237,9 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
   for (;;) {
     bhttp::request_parser<bhttp::string_body> parser;
     parser.header_limit(static_cast<std::uint32_t>(options.maxHeaderBytes));
-    parser.body_limit(std::max(options.maxBodyBytes, options.maxUploadBytes));
+    // The declared length is judged below, against the limit of the route it is for; a limit here
+    // would turn an oversized Content-Length into a parse error (400) instead of a 413.
+    parser.body_limit(boost::none);
     stream.expires_after(std::chrono::seconds(60));
     auto [readError, headerBytes] = co_await bhttp::async_read_header(stream, buffer, parser, kTuple);
     if (readError) {
@@ -286,6 +247,7 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
       if (readError == bhttp::error::header_limit) {
         refusal = api::Response::fail(431, "HEADERS_TOO_LARGE", "The request headers are too large");
       } else if (isMalformed(readError)) {
+        util::logLine("refused: request head from " + remote + ": " + readError.message());
         refusal = api::Response::fail(400, "BAD_REQUEST", "The request is not valid HTTP");
       } else {
         break;  // closed, timed out or cancelled
@@ -328,6 +290,7 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
                                                   nlohmann::json{{"maxBytes", limit}});
         co_await writeResponse(stream, tooLarge, version, false, false, corsHeaders);
       } else if (isMalformed(bodyError)) {
+        util::logLine("refused: request body from " + remote + ": " + bodyError.message());
         const auto bad = api::Response::fail(400, "BAD_REQUEST", "The request is not valid HTTP");
         co_await writeResponse(stream, bad, version, false, false, corsHeaders);
       }
@@ -356,8 +319,9 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
       // Browsers send Origin with every cross-origin change; refusing unknown ones stops other sites
       // from using the visitor's renewal cookie.
       response = api::Response::fail(403, "ORIGIN_NOT_ALLOWED", "This origin may not call the service");
-    } else if (!parseTarget(message.target(), request)) {
-      response = api::Response::fail(400, "BAD_REQUEST", "The request address is not valid");
+    } else if (const auto problem = api::readTarget(message.target(), request)) {
+      util::logLine("refused: " + *problem + " from " + remote);
+      response = api::Response::fail(400, "BAD_REQUEST", "The request address is not valid: " + *problem);
     } else {
       for (const auto& field : message) {
         std::string name(field.name_string());

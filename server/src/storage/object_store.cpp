@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "api/errors.h"
+#include "storage/image_signature.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 
@@ -119,6 +120,9 @@ api::Response ObjectStore::put(api::Request& request) const {
   if (static_cast<std::int64_t>(request.body.size()) > std::stoll(*max)) {
     throw api::HttpError(413, "PAYLOAD_TOO_LARGE", "The file is larger than this address allows");
   }
+  if (isImageType(*type) && !startsLikeImage(*type, request.body)) {
+    throw api::HttpError(415, "FILE_TYPE_MISMATCH", "The file's content is not a " + *type + " picture");
+  }
   auto& db = request.db();
   if (db.run("UPDATE objects SET size_bytes = ?, uploaded_at = ? WHERE key = ?",
              static_cast<std::int64_t>(request.body.size()), util::nowSeconds(), key) == 0) {
@@ -139,20 +143,24 @@ api::Response ObjectStore::put(api::Request& request) const {
 api::Response ObjectStore::get(api::Request& request) const {
   const std::string& key = request.param("key");
   if (!isKey(key)) throw api::notFound();
-  auto st = request.db().query("SELECT content_type, is_public, uploaded_at FROM objects WHERE key = ?", key);
-  if (!st.step() || st.isNull(2)) throw api::notFound();
-  const std::string contentType = st.text(0);
-  const bool isPublic = st.boolean(1);
   const auto signature = request.queryParam("signature");
   const std::string disposition = request.queryParam("disposition").value_or("");
   const std::string filename = request.queryParam("filename").value_or("");
-  if (signature || !isPublic) {
+  const auto checkSignature = [&] {
     const auto expires = request.queryParam("expires");
     if (!signature || !expires) throw refused("SIGNATURE_INVALID", "This download address is not valid");
     const std::string expected = sign("GET\n" + key + "\n" + *expires + "\n" + disposition + "\n" + filename);
     if (!util::constantTimeEquals(*signature, expected)) throw refused("SIGNATURE_INVALID", "This download address is not valid");
     if (std::stoll(*expires) < util::nowSeconds()) throw refused("URL_EXPIRED", "This download address has expired");
-  }
+  };
+  // A signed address is checked before the key is looked up, so a forged one learns nothing about
+  // which keys exist.
+  if (signature) checkSignature();
+  auto st = request.db().query("SELECT content_type, is_public, uploaded_at FROM objects WHERE key = ?", key);
+  if (!st.step() || st.isNull(2)) throw api::notFound();
+  const std::string contentType = st.text(0);
+  const bool isPublic = st.boolean(1);
+  if (!signature && !isPublic) checkSignature();
   auto response = api::Response::sendFile(pathOf(key), contentType);
   if (disposition == "inline" || disposition == "attachment") {
     std::string header = disposition;

@@ -73,7 +73,7 @@ std::optional<std::int64_t> Statement::optI64(int column) const {
   return i64(column);
 }
 
-Connection::Connection(const std::filesystem::path& file) {
+Connection::Connection(const std::filesystem::path& file, Synchronous synchronous) {
   const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) {
@@ -84,7 +84,8 @@ Connection::Connection(const std::filesystem::path& file) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
-  execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  execScript(std::string("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=") +
+             (synchronous == Synchronous::Full ? "FULL;" : "NORMAL;"));
 }
 
 Connection::~Connection() { sqlite3_close_v2(db_); }
@@ -128,14 +129,15 @@ void Transaction::commit() {
   done_ = true;
 }
 
-Database::Database(std::filesystem::path file) : file_(std::move(file)) {}
+Database::Database(std::filesystem::path file, Synchronous synchronous)
+    : file_(std::move(file)), synchronous_(synchronous) {}
 
 Connection& Database::connection() {
   // Worker threads live as long as the process and serve one database, so a connection per
   // thread needs no pool and no locking.
   thread_local std::map<std::string, std::unique_ptr<Connection>> connections;
   auto& slot = connections[file_.string()];
-  if (!slot) slot = std::make_unique<Connection>(file_);
+  if (!slot) slot = std::make_unique<Connection>(file_, synchronous_);
   return *slot;
 }
 

@@ -19,6 +19,9 @@
 
 namespace vorandell::store {
 
+// How hard a commit waits for the disk (SQLite's `synchronous`, in WAL mode).
+enum class Synchronous { Full, Normal };
+
 class StoreError : public std::runtime_error {
  public:
   StoreError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
@@ -88,7 +91,7 @@ class Statement {
 
 class Connection {
  public:
-  explicit Connection(const std::filesystem::path& file);
+  explicit Connection(const std::filesystem::path& file, Synchronous synchronous = Synchronous::Full);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -135,12 +138,13 @@ class Transaction {
 // The database file; hands each thread its own connection.
 class Database {
  public:
-  explicit Database(std::filesystem::path file);
+  explicit Database(std::filesystem::path file, Synchronous synchronous = Synchronous::Full);
   Connection& connection();
   const std::filesystem::path& file() const { return file_; }
 
  private:
   std::filesystem::path file_;
+  Synchronous synchronous_;
 };
 
 }  // namespace vorandell::store

@@ -93,10 +93,50 @@ TEST(BadInput, HostileHeadersAndAddressesAreAnsweredPlainly) {
   const auto session = signUpAndSignIn(service, client, "ana@example.com", "Acme");
   EXPECT_EQ(client.get("/api/v1/me", {"x-tenant-id: ' OR 1=1 --"}).status, 403);
   EXPECT_EQ(client.get("/api/v1/me", {"Cookie: vorandell_refresh=" + std::string(4000, 'x')}).status, 200);
-  EXPECT_EQ(client.get("/api/v1/invitations/%ff%fe").status, 404);
+  EXPECT_EQ(client.get("/api/v1/invitations/%ff%fe").status, 400);  // not UTF-8: refused where it is decoded
   EXPECT_EQ(client.get("/api/v1/invitations/a%00b").status, 400);
   EXPECT_EQ(client.get("/api/v1/me?x=%zz").status, 400);
   EXPECT_EQ(client.send("DELETE", "/api/v1/me", "", {}).status, 405);
-  EXPECT_EQ(client.post("/api/v1/auth/login", {{"email", "ana@example.com"}, {"password", "x"}}, {"Content-Type: text/plain"}).status, 401);
+  EXPECT_EQ(client.post("/api/v1/auth/login", {{"email", "ana@example.com"}, {"password", "x"}}, {"Content-Type: text/plain"}).status, 415);
   EXPECT_EQ(client.get("/api/v1/me").status, 200);
+}
+
+TEST(BadInput, UndecodableAddressesAre400WithTheCauseInTheLog) {
+  Service service;
+  Client client(service.baseUrl());
+  signUpAndSignIn(service, client, "ana@example.com", "Acme");
+  for (const std::string target : {"/api/v1/tasks/mine?tagIds=%FF", "/api/v1/tasks/mine?search=%C0%AF",
+                                   "/api/v1/reminders/mine?groupId=%ED%A0%80", "/api/v1/tasks/mine?%FF=1",
+                                   "/api/v1/tasks/%FF/checklist", "/api/v1/tasks/mine?search=a%00b"}) {
+    const auto r = client.get(target);
+    EXPECT_EQ(r.status, 400) << target << " -> " << r.body;
+    EXPECT_EQ(r.json()["errorCode"], "BAD_REQUEST") << target;
+    EXPECT_NE(r.json()["message"].get<std::string>().find("not valid"), std::string::npos) << target;
+  }
+  EXPECT_NE(service.log().find("refused: the query is not UTF-8 text"), std::string::npos) << service.log();
+  EXPECT_EQ(service.log().find("error:"), std::string::npos) << service.log();
+  // Valid multi-byte text still reaches the route.
+  EXPECT_EQ(client.get("/api/v1/tasks/mine?search=caf%C3%A9&tagIds=%E2%82%AC").status, 200);
+}
+
+TEST(BadInput, JsonBodiesMustBeDeclaredAsJson) {
+  Service service;
+  Client client(service.baseUrl());
+  signUpAndSignIn(service, client, "ana@example.com", "Acme");
+  const std::string wrong = R"({"email":"ana@example.com","password":"wrong"})";
+  for (const auto& [type, status] : std::vector<std::pair<std::string, long>>{
+           {"Content-Type: application/json", 401},
+           {"Content-Type: application/json; charset=utf-8", 401},
+           {"Content-Type: Application/JSON", 401},
+           {"Content-Type: application/merge-patch+json", 401},
+           {"Content-Type: text/plain", 415},
+           {"Content-Type: text/plain; charset=application/json", 415},
+           {"Content-Type: application/x-www-form-urlencoded", 415},
+           {"Content-Type: text/json", 415},
+           {"Content-Type:", 415}}) {
+    const auto r = Client(service.baseUrl()).send("POST", "/api/v1/auth/login", wrong, {type});
+    EXPECT_EQ(r.status, status) << type << " -> " << r.body;
+  }
+  // A request without a body needs no type.
+  EXPECT_EQ(client.send("POST", "/api/v1/auth/mfa/setup", "", {"Content-Type:"}).status, 200);
 }

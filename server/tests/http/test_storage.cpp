@@ -110,3 +110,19 @@ TEST(Storage, UploadPreflightFromTheClientOriginIsAllowed) {
   EXPECT_EQ(r.status, 204);
   EXPECT_EQ(r.header("access-control-allow-origin"), "app://localhost");
 }
+
+TEST(Storage, AnUploadDeclaredAsAPictureMustBeOne) {
+  Service service;
+  Client client(service.baseUrl());
+  signUpAndSignIn(service, client, "ana@example.com", "Acme");
+  Client uploader(service.baseUrl());
+  for (const std::string type : {"image/png", "image/jpeg", "image/gif", "image/webp"}) {
+    const auto presigned = presignAvatar(client, type);
+    const auto put = uploader.send("PUT", presigned.uploadUrl, "<svg onload=alert(1)></svg>", {"Content-Type: " + type}, true);
+    EXPECT_EQ(put.status, 415) << type << " -> " << put.body;
+    EXPECT_EQ(put.json()["errorCode"], "FILE_TYPE_MISMATCH") << type;
+    EXPECT_EQ(uploader.send("GET", presigned.publicUrl, "", {}, true).status, 404) << type;
+  }
+  const auto gif = presignAvatar(client, "image/gif");
+  EXPECT_EQ(uploader.send("PUT", gif.uploadUrl, "GIF89a" + std::string(32, '\0'), {"Content-Type: image/gif"}, true).status, 200);
+}

@@ -12,7 +12,7 @@
 namespace vorandell::testing {
 
 struct Organisations {
-  Service service{{.args = {"--demo"}, .env = {{"VORANDELL_DEMO_PASSWORD", kPassword}}}};
+  Service service{{.args = {"--demo", "--demo-content", "users"}, .env = {{"VORANDELL_DEMO_PASSWORD", kPassword}}}};
   Client owner{service.baseUrl()};
   Client admin{service.baseUrl()};
   Client manager{service.baseUrl()};

@@ -55,6 +55,8 @@ class Service {
   std::string log() const;
   // Sends SIGTERM and waits; returns the exit status.
   int stop();
+  // Sends SIGKILL (as a crash would) and waits.
+  void kill();
 
  private:
   std::filesystem::path root_;

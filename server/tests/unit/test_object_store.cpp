@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 #include "api/errors.h"
 #include "storage/object_store.h"
@@ -98,4 +100,40 @@ TEST_F(ObjectStoreTest, AnotherOrganisationDoesNotFindOrRemoveTheObject) {
   EXPECT_TRUE(objects_->find(*db_, 1, upload.key));
   EXPECT_TRUE(objects_->remove(*db_, 1, upload.key));
   EXPECT_FALSE(objects_->find(*db_, 1, upload.key));
+}
+
+TEST_F(ObjectStoreTest, ADeclaredPictureMustStartLikeOneAndOtherTypesAreStoredAsTheyCome) {
+  using namespace std::string_literals;
+  const std::string tail(64, '\x01');
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"image/png", "\x89PNG\r\n\x1a\n"s + tail, "OK"},
+      {"image/png", "\xff\xd8\xff\xe0"s + tail, "FILE_TYPE_MISMATCH"},  // a JPEG declared as PNG
+      {"image/png", "\x89PNG"s, "FILE_TYPE_MISMATCH"},                   // cut short
+      {"image/jpeg", "\xff\xd8\xff\xdb"s + tail, "OK"},
+      {"image/jpeg", "<html><script>alert(1)</script>", "FILE_TYPE_MISMATCH"},
+      {"image/gif", "GIF89a" + tail, "OK"},
+      {"image/gif", "GIF87a" + tail, "OK"},
+      {"image/gif", "GIF88a" + tail, "FILE_TYPE_MISMATCH"},
+      {"image/webp", "RIFF\x10\0\0\0WEBPVP8 "s + tail, "OK"},
+      {"image/webp", "RIFF\x10\0\0\0WAVEfmt "s + tail, "FILE_TYPE_MISMATCH"},  // a sound file
+      {"image/webp", "", "FILE_TYPE_MISMATCH"},
+      {"application/pdf", "<html>", "OK"},
+  };
+  for (const auto& [type, bytes, expected] : cases) {
+    const auto upload = objects_->presignUpload(*db_, {1, std::nullopt}, type, 1000, true);
+    auto put = requestFor("PUT", upload.uploadUrl, bytes, type);
+    EXPECT_EQ(codeOf([&] { objects_->put(put); }), expected) << type << " " << bytes.substr(0, 8);
+    EXPECT_EQ(std::filesystem::exists(root_ / "objects" / upload.key.substr(0, 2) / upload.key), expected == "OK") << type;
+  }
+}
+
+TEST_F(ObjectStoreTest, AForgedDownloadSignatureIsRefusedAlikeForAnyKey) {
+  const auto upload = objects_->presignUpload(*db_, {1, std::nullopt}, "application/pdf", 100, false);
+  auto put = requestFor("PUT", upload.uploadUrl, "%PDF", "application/pdf");
+  ASSERT_EQ(objects_->put(put).status, 200);
+  const std::string forged = "?expires=9999999999&signature=AAAA";
+  auto existing = requestFor("GET", "http://svc/objects/" + upload.key + forged, "", "");
+  auto missing = requestFor("GET", "http://svc/objects/" + std::string(32, 'a') + forged, "", "");
+  EXPECT_EQ(codeOf([&] { objects_->get(existing); }), "SIGNATURE_INVALID");
+  EXPECT_EQ(codeOf([&] { objects_->get(missing); }), "SIGNATURE_INVALID");
 }

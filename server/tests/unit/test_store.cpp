@@ -90,3 +90,16 @@ TEST_F(StoreTest, ValuesAreBoundNeverSpliced) {
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.text(0), hostile);
 }
+
+TEST_F(StoreTest, CommitsWaitForTheDiskUnlessToldOtherwise) {
+  const auto level = [](Connection& connection) {
+    auto st = connection.query("PRAGMA synchronous");
+    st.step();
+    return st.i64(0);
+  };
+  EXPECT_EQ(level(*db_), 2);  // FULL
+  Connection relaxed(root_ / "db.sqlite", Synchronous::Normal);
+  EXPECT_EQ(level(relaxed), 1);
+  Database database(root_ / "db.sqlite");
+  EXPECT_EQ(level(database.connection()), 2);
+}

@@ -1,0 +1,162 @@
+#include "app/demo_work.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "auth/sessions.h"
+#include "util/clock.h"
+#include "util/log.h"
+
+namespace vorandell::app {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kDay = 24 * 3600;
+constexpr const char* kZone = "Europe/Madrid";
+
+// Calls routes as one demo user, exactly as a client would with that user's access token.
+class DemoClient {
+ public:
+  DemoClient(const Context& context, const api::Router& router, const std::string& email) : router_(router) {
+    auto& db = context.database.connection();
+    auto user = db.query("SELECT id FROM users WHERE email = ?", email);
+    if (!user.step()) throw std::runtime_error("demo: no user " + email);
+    userId_ = user.i64(0);
+    const auto session = auth::startSession(context, db, userId_);
+    token_ = json::parse(session.body)["data"]["accessToken"].get<std::string>();
+    database_ = &context.database;
+  }
+
+  json call(const std::string& method, const std::string& path, const json& body = json::object()) const {
+    api::Request request;
+    request.method = method;
+    request.path = std::string(api::kApiPrefix) + path;
+    request.headers = {{"authorization", "Bearer " + token_}, {"content-type", "application/json"}};
+    if (method != "GET" && method != "DELETE") request.body = body.dump();
+    request.remoteAddress = "127.0.0.1";
+    request.database = database_;
+    const auto response = router_.dispatch(request);
+    if (!response || response->status >= 300) {
+      throw std::runtime_error("demo: " + method + " " + path + " answered " +
+                               (response ? std::to_string(response->status) + " " + response->body : "nothing"));
+    }
+    return json::parse(response->body)["data"];
+  }
+
+  std::int64_t userId() const { return userId_; }
+
+ private:
+  const api::Router& router_;
+  store::Database* database_ = nullptr;
+  std::int64_t userId_ = 0;
+  std::string token_;
+};
+
+// An instant `days` from today at `hour`:`minute` UTC (Madrid is one or two hours ahead).
+std::string dayAt(std::int64_t today, int days, int hour, int minute = 0) {
+  return util::isoFromSeconds(today + days * kDay + hour * 3600 + minute * 60);
+}
+
+struct Item {
+  const char* kind;  // "tasks" or "reminders"
+  const char* author;
+  json body;
+  const char* finalStatus = nullptr;  // "done" completes it; other task statuses are set by update
+};
+
+}  // namespace
+
+void seedDemoWork(const Context& context, const api::Router& router) {
+  const DemoClient owner(context, router, "owner@example.com");
+  const DemoClient admin(context, router, "admin@example.com");
+  const DemoClient manager(context, router, "manager@example.com");
+  const DemoClient member(context, router, "member@example.com");
+  const auto id = [](const json& record) { return record["publicId"].get<std::string>(); };
+  const auto userId = [&](const DemoClient& who) { return id(who.call("GET", "/me")); };
+  const std::string ownerId = userId(owner), adminId = userId(admin), managerId = userId(manager),
+                    memberId = userId(member);
+
+  const auto operations = id(owner.call("POST", "/groups", {{"name", "Operaciones"}, {"description", "Logística, flota y proveedores"}, {"color", "#0b6bcb"}}));
+  const auto sales = id(owner.call("POST", "/groups", {{"name", "Comercial"}, {"description", "Clientes, ofertas y renovaciones"}, {"color", "#2e7d32"}}));
+  const auto people = id(owner.call("POST", "/groups", {{"name", "Personas"}, {"description", "Nóminas, formación y altas"}, {"color", "#8e24aa"}}));
+
+  const auto support = id(manager.call("POST", "/teams", {{"name", "Soporte"}, {"description", "Atención a clientes"}, {"color", "#ef6c00"}}));
+  const auto salesTeam = id(admin.call("POST", "/teams", {{"name", "Ventas"}, {"color", "#00897b"}}));
+  const auto board = id(owner.call("POST", "/teams", {{"name", "Dirección"}, {"color", "#5e35b1"}}));
+  for (const auto& [team, who] : std::vector<std::pair<std::string, std::string>>{
+           {support, managerId}, {support, memberId}, {salesTeam, adminId}, {salesTeam, memberId}, {board, ownerId}, {board, adminId}}) {
+    owner.call("POST", "/teams/" + team + "/members", {{"userId", who}});
+  }
+
+  const std::int64_t today = util::nowSeconds() / kDay * kDay;
+  const auto at = [today](int days, int hour, int minute = 0) { return dayAt(today, days, hour, minute); };
+  const json none = nullptr;
+  std::vector<Item> items = {
+      {"tasks", "owner@example.com", {{"title", "Cerrar el presupuesto del primer trimestre"}, {"description", "Revisar las partidas de flota y formación antes de enviarlo a dirección."}, {"dueAtUtc", at(-3, 16)}, {"priority", "urgent"}, {"groupId", operations}, {"teamId", board}, {"assigneeId", adminId}}},
+      {"tasks", "manager@example.com", {{"title", "Responder las incidencias abiertas de soporte"}, {"dueAtUtc", at(-1, 9)}, {"priority", "high"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", memberId}, {"status", "in_progress"}}},
+      {"tasks", "manager@example.com", {{"title", "Preparar la demostración para Construcciones Ribera"}, {"description", "Incluir el tablero de tareas y el informe semanal."}, {"dueAtUtc", at(0, 15)}, {"priority", "high"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", managerId}}},
+      {"tasks", "owner@example.com", {{"title", "Revisar el contrato de mantenimiento de la flota"}, {"dueAtUtc", at(0, 11, 30)}, {"priority", "medium"}, {"groupId", operations}, {"assigneeId", ownerId}, {"checklistMode", "sequential"}}},
+      {"tasks", "admin@example.com", {{"title", "Reunión semanal de seguimiento"}, {"description", "Estado de cada equipo, bloqueos y próximos pasos."}, {"dueAtUtc", at(1, 8)}, {"priority", "medium"}, {"teamId", board}, {"recurrenceRule", "FREQ=WEEKLY"}, {"notifyLeadMinutes", 15}}},
+      {"tasks", "manager@example.com", {{"title", "Actualizar la lista de precios 2027"}, {"dueAtUtc", at(2, 12)}, {"priority", "low"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", memberId}}},
+      {"tasks", "admin@example.com", {{"title", "Plan de formación en prevención de riesgos"}, {"dueAtUtc", at(5, 9)}, {"priority", "medium"}, {"groupId", people}, {"assigneeId", managerId}}},
+      {"tasks", "owner@example.com", {{"title", "Auditoría interna de inventario"}, {"dueAtUtc", at(9, 8)}, {"priority", "high"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", managerId}}},
+      {"tasks", "member@example.com", {{"title", "Ideas para el boletín de clientes"}, {"description", "Casos de éxito, novedades del producto y un consejo práctico."}, {"dueAtUtc", none}, {"priority", "low"}, {"groupId", sales}}},
+      {"tasks", "manager@example.com", {{"title", "Alta de la nueva técnica de soporte"}, {"dueAtUtc", at(-6, 10)}, {"priority", "medium"}, {"groupId", people}, {"teamId", support}, {"assigneeId", managerId}}, "done"},
+      {"tasks", "admin@example.com", {{"title", "Migrar las facturas antiguas al archivo"}, {"dueAtUtc", at(-10, 10)}, {"priority", "low"}, {"groupId", operations}, {"assigneeId", adminId}}, "cancelled"},
+      {"tasks", "owner@example.com", {{"title", "Renovar la póliza de responsabilidad civil"}, {"dueAtUtc", at(-14, 9)}, {"priority", "high"}, {"groupId", operations}, {"assigneeId", ownerId}}, "done"},
+      {"reminders", "owner@example.com", {{"title", "Llamar a la gestoría por el modelo 303"}, {"dueAtUtc", at(0, 10)}, {"priority", "high"}, {"groupId", operations}, {"notifyLeadMinutes", 30}}},
+      {"reminders", "member@example.com", {{"title", "Revisar la bandeja de incidencias"}, {"dueAtUtc", at(0, 7, 30)}, {"priority", "medium"}, {"teamId", support}, {"recurrenceRule", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"}, {"notifyLeadMinutes", 5}}},
+      {"reminders", "admin@example.com", {{"title", "Pagar las nóminas"}, {"dueAtUtc", at(3, 8)}, {"priority", "urgent"}, {"groupId", people}, {"recurrenceRule", "FREQ=MONTHLY"}, {"notifyLeadMinutes", 1440}}},
+      {"reminders", "manager@example.com", {{"title", "Enviar el informe de ventas de la semana"}, {"dueAtUtc", at(-2, 16)}, {"priority", "medium"}, {"groupId", sales}, {"teamId", salesTeam}}},
+      {"reminders", "member@example.com", {{"title", "Pedir cita para la ITV de la furgoneta"}, {"dueAtUtc", at(4, 9)}, {"priority", "low"}, {"groupId", operations}}},
+      {"reminders", "owner@example.com", {{"title", "Felicitar a Lucía por su aniversario en la empresa"}, {"dueAtUtc", at(1, 9)}, {"priority", "low"}, {"groupId", people}}},
+      {"reminders", "manager@example.com", {{"title", "Confirmar la reserva de la sala de formación"}, {"dueAtUtc", at(-4, 12)}, {"priority", "medium"}, {"groupId", people}}, "done"},
+  };
+
+  const auto clientOf = [&](const std::string& email) -> const DemoClient& {
+    if (email == "owner@example.com") return owner;
+    if (email == "admin@example.com") return admin;
+    if (email == "manager@example.com") return manager;
+    return member;
+  };
+  std::vector<std::string> taskIds;
+  for (auto& item : items) {
+    item.body["timezone"] = kZone;
+    const auto& author = clientOf(item.author);
+    const auto created = id(author.call("POST", std::string("/") + item.kind, item.body));
+    const auto path = std::string("/") + item.kind + "/" + created;
+    if (item.finalStatus && std::string(item.finalStatus) == "done") author.call("POST", path + "/complete");
+    else if (item.finalStatus) author.call("PATCH", path, {{"status", item.finalStatus}});
+    if (std::string(item.kind) == "tasks") taskIds.push_back(created);
+  }
+
+  // The fleet contract review has a step-by-step checklist, the first step done.
+  const auto& review = taskIds.at(3);
+  std::vector<std::string> steps;
+  for (const char* title : {"Reunir las facturas del último año", "Comparar con dos ofertas alternativas", "Proponer la decisión a dirección"}) {
+    steps.push_back(id(owner.call("POST", "/tasks/" + review + "/checklist", {{"title", title}})));
+  }
+  owner.call("PATCH", "/tasks/" + review + "/checklist/" + steps[0], {{"done", true}});
+  owner.call("PATCH", "/tasks/" + review + "/checklist/" + steps[1], {{"assigneeIds", json::array({managerId})}});
+
+  // The demonstration is assigned out and already accepted and under way.
+  const auto& demo = taskIds.at(2);
+  const auto assignment = id(manager.call("POST", "/tasks/" + demo + "/assignments", {{"assigneeId", memberId}}));
+  member.call("PATCH", "/assignments/" + assignment, {{"status", "accepted"}, {"comment", "Preparo las diapositivas esta mañana."}});
+  member.call("PATCH", "/assignments/" + assignment, {{"status", "in_progress"}});
+
+  // The sessions above were only the seeder's hands: no demo user is signed in or shown online.
+  auto& db = context.database.connection();
+  for (const DemoClient* who : {&owner, &admin, &manager, &member}) {
+    auth::revokeSessions(db, who->userId(), 0, "demo seed");
+    db.run("UPDATE users SET last_login_at = NULL WHERE id = ?", who->userId());
+  }
+  util::logLine("demo: seeded 3 spaces, 3 teams, " + std::to_string(items.size()) + " tasks and reminders");
+}
+
+}  // namespace vorandell::app

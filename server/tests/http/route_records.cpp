@@ -1,0 +1,104 @@
+#include "http/route_records.h"
+
+#include <gtest/gtest.h>
+
+#include "http/work_support.h"
+
+namespace vorandell::testing {
+
+const std::map<std::string, std::vector<std::string>> kIdKinds = {
+    {"/api/v1/groups/{id}", {"space"}},
+    {"/api/v1/teams/{id}", {"team"}},
+    {"/api/v1/teams/{id}/members", {"team"}},
+    {"/api/v1/teams/{id}/members/{userId}", {"team", "user"}},
+    {"/api/v1/tasks/{id}", {"task"}},
+    {"/api/v1/tasks/{id}/reorder", {"task"}},
+    {"/api/v1/tasks/{id}/complete", {"task"}},
+    {"/api/v1/tasks/{id}/reopen", {"task"}},
+    {"/api/v1/tasks/{id}/checklist", {"task"}},
+    {"/api/v1/tasks/{id}/checklist/reorder", {"task"}},
+    {"/api/v1/tasks/{id}/checklist/{itemId}", {"task", "checklistItem"}},
+    {"/api/v1/tasks/{id}/assignments", {"task"}},
+    {"/api/v1/assignments/{assignmentId}", {"assignment"}},
+    {"/api/v1/reminders/{id}", {"reminder"}},
+    {"/api/v1/reminders/{id}/reorder", {"reminder"}},
+    {"/api/v1/reminders/{id}/complete", {"reminder"}},
+    {"/api/v1/reminders/{id}/reopen", {"reminder"}},
+    {"/objects/{key}", {"object"}},
+    {"/api/v1/invitations/{token}", {"none"}},
+    {"/api/v1/auth/social/{provider}", {"none"}},
+};
+
+bool answersNotImplemented(const std::string& pattern) { return pattern == "/api/v1/auth/social/{provider}"; }
+
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\x01');
+
+namespace {
+
+std::string hexDigits(std::mt19937& random, std::size_t count) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string digits;
+  for (std::size_t i = 0; i < count; ++i) digits.push_back(hex[random() % 16]);
+  return digits;
+}
+
+// A public id in the service's form (a version 4 UUID).
+std::string freshId(std::mt19937& random) {
+  const std::string d = hexDigits(random, 32);
+  return d.substr(0, 8) + "-" + d.substr(8, 4) + "-4" + d.substr(13, 3) + "-8" + d.substr(17, 3) + "-" + d.substr(20);
+}
+
+std::string dataId(const HttpResponse& r) {
+  EXPECT_LT(r.status, 300) << r.body;
+  return r.json()["data"]["publicId"].get<std::string>();
+}
+
+// The query of a presigned upload address, and its key.
+std::pair<std::string, std::string> presignedUpload(Client& owner) {
+  const auto r = owner.post("/api/v1/me/avatar/presign", {{"contentType", "image/png"}});
+  EXPECT_EQ(r.status, 200) << r.body;
+  const std::string url = r.json()["data"]["uploadUrl"];
+  return {url.substr(url.find('?') + 1), r.json()["data"]["key"]};
+}
+
+}  // namespace
+
+Records seedRecords(Client& owner, const SignedIn& session, std::mt19937& random) {
+  Records r{{"tenant", session.tenantPublicId}, {"user", session.userPublicId}, {"tag", freshId(random)},
+            {"none", "not-a-record"}};
+  r["space"] = dataId(owner.post("/api/v1/groups", {{"name", "Space"}}));
+  r["team"] = dataId(owner.post("/api/v1/teams", {{"name", "Team"}}));
+  EXPECT_EQ(owner.post("/api/v1/teams/" + r["team"] + "/members", {{"userId", r["user"]}}).status, 200);
+  r["task"] = dataId(owner.post("/api/v1/tasks", taskBody("Plan", {{"groupId", r["space"]}, {"teamId", r["team"]},
+                                                                    {"assigneeId", r["user"]},
+                                                                    {"tagIds", Json::array({r["tag"]})}})));
+  r["reminder"] = dataId(owner.post("/api/v1/reminders", taskBody("Call", {{"groupId", r["space"]}})));
+  r["checklistItem"] = dataId(owner.post("/api/v1/tasks/" + r["task"] + "/checklist", {{"title", "Step"}}));
+  r["assignment"] = dataId(owner.post("/api/v1/tasks/" + r["task"] + "/assignments", {{"assigneeId", r["user"]}}));
+  const auto [query, key] = presignedUpload(owner);
+  EXPECT_EQ(owner.send("PUT", "/objects/" + key + "?" + query, kPng, {"Content-Type: image/png"}, true).status, 200);
+  r["object"] = key;
+  // An upload address of its own: the only signature this organisation can present for an object.
+  r["uploadQuery"] = presignedUpload(owner).first;
+  return r;
+}
+
+Records unknownRecords(std::mt19937& random) {
+  Records r{{"object", hexDigits(random, 32)}, {"none", "not-a-record"}};
+  for (const char* kind : {"tenant", "user", "space", "team", "task", "reminder", "checklistItem", "assignment", "tag"}) {
+    r[kind] = freshId(random);
+  }
+  return r;
+}
+
+std::optional<std::vector<std::string>> pathIds(const Route& route, const Records& records) {
+  const auto kinds = kIdKinds.find(route.pattern);
+  const auto params = route.params();
+  if (params.empty()) return std::vector<std::string>{};
+  if (kinds == kIdKinds.end() || kinds->second.size() != params.size()) return std::nullopt;
+  std::vector<std::string> values;
+  for (const auto& kind : kinds->second) values.push_back(records.at(kind));
+  return values;
+}
+
+}  // namespace vorandell::testing

@@ -1,0 +1,102 @@
+// The demo organisation's work: what a first `make run` shows.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <set>
+
+#include "support/accounts.h"
+
+using namespace vorandell::testing;
+
+namespace {
+
+const std::string kDemoPassword = "Demo-Pass-1!";
+
+Json dataOf(Client& client, const std::string& path) {
+  const auto response = client.get(path);
+  EXPECT_EQ(response.status, 200) << path << ": " << response.body;
+  return response.json()["data"];
+}
+
+std::set<std::string> valuesOf(const Json& items, const std::string& field) {
+  std::set<std::string> values;
+  for (const auto& item : items) {
+    if (item[field].is_string()) values.insert(item[field].get<std::string>());
+  }
+  return values;
+}
+
+// Now as the API writes instants ("2026-03-07T15:05:00Z"), which compare as text.
+std::string isoNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+TEST(DemoWork, EveryRoleSeesSpacesTeamsAndWorkSpreadOverDatesStatusesAndPriorities) {
+  Service service({.args = {"--demo"}, .env = {{"VORANDELL_DEMO_PASSWORD", kDemoPassword}}});
+  Client owner(service.baseUrl());
+  signIn(owner, "owner@example.com", kDemoPassword);
+
+  EXPECT_EQ(dataOf(owner, "/api/v1/groups").size(), 3u);
+  const auto teams = dataOf(owner, "/api/v1/teams");
+  ASSERT_EQ(teams.size(), 3u);
+  for (const auto& team : teams) EXPECT_GE(team["memberCount"].get<int>(), 2) << team.dump();
+  // The seeder's own sessions are gone: only the owner, who just signed in, is online.
+  for (const auto& person : dataOf(owner, "/api/v1/users/directory")) {
+    EXPECT_EQ(person["isOnline"].get<bool>(), person["email"] == "owner@example.com") << person.dump();
+  }
+
+  Json tasks = Json::array();
+  std::set<std::string> seen;
+  for (const auto& email : {"owner@example.com", "admin@example.com", "manager@example.com", "member@example.com"}) {
+    Client user(service.baseUrl());
+    signIn(user, email, kDemoPassword);
+    const auto mine = dataOf(user, "/api/v1/tasks/mine?limit=100");
+    EXPECT_GE(mine.size(), 3u) << email;
+    EXPECT_GE(dataOf(user, "/api/v1/reminders/mine?limit=100").size(), 1u) << email;
+    for (const auto& task : mine) {
+      if (seen.insert(task["publicId"].get<std::string>()).second) tasks.push_back(task);
+    }
+  }
+  // Across the organisation:
+  EXPECT_EQ(valuesOf(tasks, "status"), (std::set<std::string>{"todo", "in_progress", "done", "cancelled"}));
+  EXPECT_EQ(valuesOf(tasks, "priority"), (std::set<std::string>{"low", "medium", "high", "urgent"}));
+  const std::string now = isoNow();
+  int overdue = 0, coming = 0, recurring = 0, undated = 0;
+  for (const auto& task : tasks) {
+    if (task["dueAtUtc"].is_null()) ++undated;
+    else if (task["dueAtUtc"].get<std::string>() < now) ++overdue;
+    else ++coming;
+    if (task["recurrenceRule"].is_string()) ++recurring;
+  }
+  EXPECT_GT(overdue, 0);
+  EXPECT_GT(coming, 0);
+  EXPECT_GT(undated, 0);
+  EXPECT_GT(recurring, 0);
+}
+
+TEST(DemoWork, IsSeededOnceAndLeftOutWhenOnlyUsersAreAskedFor) {
+  Service first({.args = {"--demo"}, .env = {{"VORANDELL_DEMO_PASSWORD", kDemoPassword}}});
+  const auto folder = first.dataDir();
+  Client before(first.baseUrl());
+  signIn(before, "owner@example.com", kDemoPassword);
+  const auto total = before.get("/api/v1/tasks/mine?limit=1").json()["meta"]["totalItems"];
+  first.stop();
+
+  Service second({.args = {"--demo"}, .env = {{"VORANDELL_DEMO_PASSWORD", kDemoPassword}}, .dataDir = folder});
+  Client after(second.baseUrl());
+  signIn(after, "owner@example.com", kDemoPassword);
+  EXPECT_EQ(after.get("/api/v1/tasks/mine?limit=1").json()["meta"]["totalItems"], total);
+
+  Service usersOnly({.args = {"--demo", "--demo-content", "users"}, .env = {{"VORANDELL_DEMO_PASSWORD", kDemoPassword}}});
+  Client empty(usersOnly.baseUrl());
+  signIn(empty, "owner@example.com", kDemoPassword);
+  EXPECT_EQ(empty.get("/api/v1/tasks/mine").json()["meta"]["totalItems"], 0);
+  EXPECT_EQ(dataOf(empty, "/api/v1/groups").size(), 0u);
+}

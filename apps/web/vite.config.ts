@@ -1,6 +1,8 @@
 import { readFileSync } from 'node:fs';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { chunkGraph } from './scripts/chunk-graph-plugin.ts';
+import { firstScreenTexts } from './scripts/first-screen-texts-plugin.ts';
 
 const { version } = JSON.parse(readFileSync(new URL('./package.json', import.meta.url), 'utf8')) as { version: string };
 
@@ -13,12 +15,14 @@ export const buildDefines = {
 const nodeModule = (names: string) => new RegExp(`[\\\\/]node_modules[\\\\/](${names})[\\\\/]`);
 
 /**
- * Library chunks preloaded beside the entry script; they change less often than the client
- * itself, so a new release leaves them cached.
+ * Library chunks that change less often than the client itself, so a new release leaves them
+ * cached. UI components and icons are deliberately not grouped: each lands in the chunk of the
+ * screens that use it, so the sign-in screen does not download the whole kit.
  */
 const vendorChunks = [
-  { name: 'ui-kit', test: nodeModule('react|react-dom|scheduler|@mui[\\\\/]material|@mui[\\\\/]system|@mui[\\\\/]styled-engine|@mui[\\\\/]utils|@mui[\\\\/]private-theming|@mui[\\\\/]icons-material|@emotion[\\\\/][^\\\\/]+|@popperjs[\\\\/]core|react-transition-group|react-is|stylis|clsx|prop-types|@babel[\\\\/]runtime'), priority: 10 },
-  { name: 'date-pickers', test: nodeModule('@mui[\\\\/]x-date-pickers|@mui[\\\\/]x-internals|dayjs'), priority: 20 },
+  { name: 'react', test: nodeModule('react|react-dom|scheduler'), priority: 30 },
+  { name: 'ui-core', test: nodeModule('@mui[\\\\/]system|@mui[\\\\/]styled-engine|@mui[\\\\/]utils|@mui[\\\\/]private-theming|@emotion[\\\\/][^\\\\/]+|stylis|clsx|prop-types|react-is|@babel[\\\\/]runtime'), priority: 10 },
+  { name: 'date-pickers', test: nodeModule('@mui[\\\\/]x-date-pickers|@mui[\\\\/]x-internals'), priority: 20 },
   { name: 'charts', test: nodeModule('@mui[\\\\/]x-charts|@mui[\\\\/]x-charts-vendor|d3-[^\\\\/]+|internmap'), priority: 20 },
   { name: 'router', test: nodeModule('react-router|cookie|set-cookie-parser'), priority: 20 },
   { name: 'query', test: nodeModule('@tanstack[\\\\/]react-query|@tanstack[\\\\/]query-core'), priority: 20 },
@@ -26,7 +30,7 @@ const vendorChunks = [
 
 // The e2e build calls the API on its own origin: the test service serves page and API on one port.
 export default defineConfig(({ mode }) => ({
-  plugins: [react()],
+  plugins: [react(), firstScreenTexts(), chunkGraph(new URL(`./build-reports/${mode}-chunks.json`, import.meta.url).pathname)],
   base: '/',
   define: {
     ...buildDefines,

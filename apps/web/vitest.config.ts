@@ -1,9 +1,10 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
-import { buildDefines } from './vite.config';
+import { firstScreenTexts } from './scripts/first-screen-texts-plugin.ts';
+import { buildDefines } from './vite.config.ts';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), firstScreenTexts()],
   define: buildDefines,
   test: {
     environment: 'jsdom',

@@ -6,7 +6,7 @@ function bridgeModuleRequests(page: Page): string[] {
   const requested: string[] = [];
   page.on('request', (request) => {
     const file = new URL(request.url()).pathname.split('/').pop() ?? '';
-    if (/^(core|dialog|notification|updater|process)-[\w-]+\.js$/.test(file)) requested.push(file.split('-')[0]!);
+    if (/^(core|dialog|notification|updater|process)-[\w-]{8}\.js$/.test(file)) requested.push(file.split('-')[0]!);
   });
   return requested;
 }

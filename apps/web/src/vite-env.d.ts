@@ -7,3 +7,9 @@ interface ImportMetaEnv {
 
 declare const __APP_VERSION__: string;
 declare const __BUILD_TIME__: string;
+
+/** The first-screen part of a translation table (see scripts/first-screen-texts-plugin.ts). */
+declare module '*.json?first-screen' {
+  const table: import('./core/i18n/translator').TranslationTable;
+  export default table;
+}

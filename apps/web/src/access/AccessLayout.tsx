@@ -1,9 +1,7 @@
 import Box from '@mui/material/Box';
-import Chip from '@mui/material/Chip';
 import Divider from '@mui/material/Divider';
 import Paper from '@mui/material/Paper';
 import Stack from '@mui/material/Stack';
-import Tooltip from '@mui/material/Tooltip';
 import Typography from '@mui/material/Typography';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -11,7 +9,8 @@ import { buildInfo } from '../core/config';
 import { useFormatters, systemZone } from '../core/i18n';
 import { LanguageButton } from '../core/frame/LanguageButton';
 import { BrandLogo } from '../core/theme';
-import { AppIcon } from '../core/ui';
+import { DeferredTooltip } from '../core/ui/DeferredTooltip';
+import { ShellIcon } from '../core/ui/shell-icons';
 import { LookButton } from '../core/frame/LookButton';
 
 const modules = [
@@ -34,11 +33,11 @@ function BuildLine() {
   const format = useFormatters();
   const environment = capitalised(t(`auth.env.${buildInfo.environment}`, { defaultValue: buildInfo.environment }));
   return (
-    <Tooltip title={t('auth.buildTime')}>
+    <DeferredTooltip title={t('auth.buildTime')}>
       <Typography variant="caption" sx={{ opacity: 0.7 }}>
         {`v${buildInfo.version} · ${environment} · ${format.dateTime(buildInfo.builtAt, systemZone())}`}
       </Typography>
-    </Tooltip>
+    </DeferredTooltip>
   );
 }
 
@@ -117,13 +116,21 @@ function BrandPanel() {
               bgcolor: available ? 'rgba(77, 182, 255, 0.22)' : 'rgba(255,255,255,0.06)',
             }}
           >
-            <AppIcon name={`module.${key}`} fontSize="small" />
+            <ShellIcon name={`module.${key}`} fontSize="small" />
             <Typography sx={{ flex: 1 }}>{t(`auth.systems.${key}`)}</Typography>
-            <Chip
-              size="small"
-              label={t(available ? 'auth.available' : 'auth.comingSoon')}
-              sx={{ color: '#fff', bgcolor: available ? 'rgba(77, 182, 255, 0.5)' : 'rgba(255,255,255,0.12)' }}
-            />
+            <Box
+              component="span"
+              sx={{
+                px: 1,
+                py: 0.25,
+                borderRadius: 999,
+                typography: 'caption',
+                color: '#fff',
+                bgcolor: available ? 'rgba(77, 182, 255, 0.5)' : 'rgba(255,255,255,0.12)',
+              }}
+            >
+              {t(available ? 'auth.available' : 'auth.comingSoon')}
+            </Box>
           </Stack>
         ))}
       </Stack>

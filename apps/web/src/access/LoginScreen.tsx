@@ -7,7 +7,6 @@ import IconButton from '@mui/material/IconButton';
 import InputAdornment from '@mui/material/InputAdornment';
 import Link from '@mui/material/Link';
 import Stack from '@mui/material/Stack';
-import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -18,7 +17,8 @@ import { apiBaseUrl } from '../core/config';
 import { isInsideHost } from '../core/host/detect';
 import { signIn } from '../core/session/session';
 import { readRememberedTenant } from '../core/session/rememberedTenant';
-import { AppIcon } from '../core/ui';
+import { ShellIcon } from '../core/ui/shell-icons';
+import { AccessField } from './AccessField';
 import { AccessLayout } from './AccessLayout';
 
 /** Google sign-in leaves the client for the API, which returns to /auth/social/callback. */
@@ -111,38 +111,25 @@ export function LoginScreen() {
         )}
         <Box component="form" onSubmit={(event) => void submit(event)} noValidate={false}>
           <Stack spacing={2}>
-            <TextField
-              label={t('auth.email')}
-              type="email"
-              autoComplete="email"
-              required
-              fullWidth
-              value={email}
-              onChange={(event) => setEmail(event.target.value)}
-            />
-            <TextField
+            <AccessField label={t('auth.email')} type="email" autoComplete="email" required value={email} onChange={setEmail} />
+            <AccessField
               label={t('auth.password')}
               type={passwordVisible ? 'text' : 'password'}
               autoComplete="current-password"
               required
-              fullWidth
               value={password}
-              onChange={(event) => setPassword(event.target.value)}
-              slotProps={{
-                input: {
-                  endAdornment: (
-                    <InputAdornment position="end">
-                      <IconButton
-                        edge="end"
-                        aria-label={t(passwordVisible ? 'auth.hidePassword' : 'auth.showPassword')}
-                        onClick={() => setPasswordVisible((visible) => !visible)}
-                      >
-                        <AppIcon name={passwordVisible ? 'auth.hidePassword' : 'auth.showPassword'} />
-                      </IconButton>
-                    </InputAdornment>
-                  ),
-                },
-              }}
+              onChange={setPassword}
+              endAdornment={
+                <InputAdornment position="end">
+                  <IconButton
+                    edge="end"
+                    aria-label={t(passwordVisible ? 'auth.hidePassword' : 'auth.showPassword')}
+                    onClick={() => setPasswordVisible((visible) => !visible)}
+                  >
+                    <ShellIcon name={passwordVisible ? 'auth.hidePassword' : 'auth.showPassword'} />
+                  </IconButton>
+                </InputAdornment>
+              }
             />
             {!insideHost && (
               <Link

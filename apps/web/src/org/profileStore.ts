@@ -25,14 +25,31 @@ function takeProfile(profile: Profile): Pick<ProfileState, 'profile' | 'preferen
 
 /** Counts resets, so that a load answered after the session changed does not bring back the old user. */
 let generation = 0;
+/** Counts preference changes started, so a load can tell whether one began while it was under way. */
+let preferenceEdits = 0;
+/** Preference changes sent and not yet answered, oldest first. */
+const unanswered: Partial<Preferences>[] = [];
+
+/**
+ * The preferences to show with a freshly read profile. A change started while the read was under
+ * way may be missing from it (the server may have answered the read first), so then what is shown
+ * stays; otherwise the read wins, with the changes still unanswered laid over it.
+ */
+function preferencesAfterRead(read: Profile, editsAtStart: number): Preferences {
+  if (preferenceEdits !== editsAtStart) return profileStore.getState().preferences;
+  return withDefaults(Object.assign({}, read.preferences, ...unanswered));
+}
 
 export async function loadProfile(): Promise<void> {
   if (profileStore.getState().status === 'loading') return;
   const started = generation;
+  const editsAtStart = preferenceEdits;
   profileStore.setState({ status: 'loading' });
   try {
     const profile = await orgApi.readProfile();
-    if (started === generation) profileStore.setState({ ...takeProfile(profile), status: 'ready' });
+    if (started === generation) {
+      profileStore.setState({ profile, preferences: preferencesAfterRead(profile, editsAtStart), status: 'ready' });
+    }
   } catch {
     if (started === generation) profileStore.setState({ status: 'idle' });
   }
@@ -49,23 +66,38 @@ export async function changeProfile(changes: ProfileChanges): Promise<Profile> {
   }
 }
 
-/** Shown at once; the server's answer replaces it, a failure puts back what was there before. */
+/**
+ * Shown at once; the server's answer replaces it. A failure puts back what was there before for
+ * the fields of this change that no later change has taken over.
+ */
 export async function changePreferences(changes: Partial<Preferences>): Promise<Preferences> {
   const kept = profileStore.getState().preferences;
+  preferenceEdits += 1;
+  unanswered.push(changes);
   profileStore.setState({ preferences: { ...kept, ...changes }, saving: true });
   try {
-    const preferences = withDefaults(await orgApi.changePreferences(changes));
+    const answered = await orgApi.changePreferences(changes);
+    unanswered.splice(unanswered.indexOf(changes), 1);
+    const preferences = withDefaults(Object.assign({}, answered, ...unanswered));
     profileStore.setState({ preferences });
     return preferences;
   } catch (error) {
-    profileStore.setState({ preferences: kept });
+    unanswered.splice(unanswered.indexOf(changes), 1);
+    const current = profileStore.getState().preferences;
+    const restored = { ...current };
+    for (const key of Object.keys(changes) as (keyof Preferences)[]) {
+      const later = unanswered.some((change) => key in change);
+      if (!later && current[key] === changes[key]) Object.assign(restored, { [key]: kept[key] });
+    }
+    profileStore.setState({ preferences: restored });
     throw error;
   } finally {
-    profileStore.setState({ saving: false });
+    profileStore.setState({ saving: unanswered.length > 0 });
   }
 }
 
 export function resetProfile(): void {
   generation += 1;
+  unanswered.length = 0;
   profileStore.setState(initial());
 }

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearSession, setSession, startSession } from '../core/session/sessionStore';
 import { orgApi } from './orgApi';
 import { profileStore } from './profileStore';
+import { dropWithSession, keepAcrossSessions } from '../core/session/sessionCaches';
 import { followSession } from './sessionRecords';
 import { tenantStore } from './tenantStore';
 
@@ -23,10 +24,13 @@ describe('records follow the session', () => {
     api.readTenantInfo.mockReturnValue(new Promise(() => undefined));
     api.readTenantSettings.mockReturnValue(new Promise(() => undefined));
     clearSession();
-    cache = new QueryClient();
-    stop = followSession(cache);
+    cache = dropWithSession(new QueryClient());
+    stop = followSession();
   });
-  afterEach(() => stop());
+  afterEach(() => {
+    stop();
+    keepAcrossSessions(cache);
+  });
 
   it('loads both records when a user signs in, and not again when the token is renewed', () => {
     startSession({ accessToken: 'a', user: user('u1'), tenantPublicId: 't1' });

@@ -1,4 +1,4 @@
-import type { QueryClient } from '@tanstack/react-query';
+import { dropSessionCaches } from '../core/session/sessionCaches';
 import { sessionStore, type SessionState } from '../core/session/sessionStore';
 import { loadProfile, resetProfile } from './profileStore';
 import { loadTenant, resetTenant } from './tenantStore';
@@ -11,11 +11,11 @@ const signedInAs = (state: SessionState) =>
  * (by any path, including another window), reset whenever the session ends. Cached server data
  * is dropped on the same change, so the next user never sees the previous user's lists.
  */
-export function followSession(queryCache?: QueryClient): () => void {
+export function followSession(): () => void {
   return sessionStore.subscribe((state, previous) => {
     const now = signedInAs(state);
     if (now === signedInAs(previous)) return;
-    queryCache?.clear();
+    dropSessionCaches();
     resetProfile();
     resetTenant();
     if (now !== null) {

@@ -65,6 +65,52 @@ describe('profile store', () => {
     expect(profileStore.getState()).toMatchObject({ preferences: { language: finalLanguage }, saving: false });
     expect(api.changePreferences).toHaveBeenCalledWith({ language: 'en' });
   });
+
+  it.each([
+    ['the read is answered first, then the change', ['read', 'change'] as const],
+    ['the change is answered first, then the read', ['change', 'read'] as const],
+  ])('a profile read under way does not undo a preference change: %s', async (_case, order) => {
+    const read = deferred<Profile>();
+    const saved = deferred<Partial<Profile['preferences']>>();
+    api.readProfile.mockReturnValue(read.promise);
+    api.changePreferences.mockReturnValue(saved.promise);
+    const loading = loadProfile();
+    const change = changePreferences({ themeMode: 'dark' });
+    for (const step of order) {
+      // The read was answered by the server before it saw the change.
+      if (step === 'read') read.resolve(profile({ themeMode: 'light', language: 'en' }));
+      else saved.resolve({ themeMode: 'dark', language: 'en' });
+      await (step === 'read' ? loading : change);
+      expect(profileStore.getState().preferences.themeMode).toBe('dark');
+    }
+    expect(profileStore.getState()).toMatchObject({ status: 'ready', saving: false, preferences: { language: 'en' } });
+  });
+
+  it('a read started after a change keeps the change still unanswered on top', async () => {
+    const saved = deferred<Partial<Profile['preferences']>>();
+    api.changePreferences.mockReturnValue(saved.promise);
+    const change = changePreferences({ themeMode: 'dark' });
+    api.readProfile.mockResolvedValue(profile({ themeMode: 'light', digestHour: 9 }));
+    await loadProfile();
+    expect(profileStore.getState().preferences).toMatchObject({ themeMode: 'dark', digestHour: 9 });
+    saved.reject(new Error('refused'));
+    await change.catch(() => undefined);
+    expect(profileStore.getState().preferences).toMatchObject({ themeMode: 'system', digestHour: 9 });
+  });
+
+  it('a refused change gives way to a later change of the same field', async () => {
+    const first = deferred<Partial<Profile['preferences']>>();
+    const second = deferred<Partial<Profile['preferences']>>();
+    api.changePreferences.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise);
+    const one = changePreferences({ themeMode: 'dark' });
+    const two = changePreferences({ themeMode: 'light' });
+    first.reject(new Error('refused'));
+    await one.catch(() => undefined);
+    expect(profileStore.getState()).toMatchObject({ preferences: { themeMode: 'light' }, saving: true });
+    second.resolve({ themeMode: 'light' });
+    await two;
+    expect(profileStore.getState()).toMatchObject({ preferences: { themeMode: 'light' }, saving: false });
+  });
 });
 
 describe('tenant store', () => {

@@ -1,4 +1,4 @@
-import { isAxiosError } from 'axios';
+import { HttpError } from './transport';
 
 /** Failure body the API sends with an error status. */
 export interface ApiErrorBody {
@@ -8,20 +8,20 @@ export interface ApiErrorBody {
 }
 
 export function isUnauthorised(error: unknown): boolean {
-  return isAxiosError(error) && error.response?.status === 401;
+  return error instanceof HttpError && error.response?.status === 401;
 }
 
 /** The request got no HTTP answer at all: no connection, aborted or blocked. */
 export function isNetworkFailure(error: unknown): boolean {
-  return isAxiosError(error) && error.response === undefined;
+  return error instanceof HttpError && error.response === undefined;
 }
 
 export function httpStatus(error: unknown): number | null {
-  return isAxiosError(error) ? (error.response?.status ?? null) : null;
+  return error instanceof HttpError ? (error.response?.status ?? null) : null;
 }
 
 export function errorBody(error: unknown): ApiErrorBody | null {
-  if (!isAxiosError(error)) return null;
+  if (!(error instanceof HttpError)) return null;
   const data: unknown = error.response?.data;
   return data !== null && typeof data === 'object' ? (data as ApiErrorBody) : null;
 }

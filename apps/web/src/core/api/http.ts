@@ -1,11 +1,12 @@
-import axios from 'axios';
 import { apiBaseUrl, defaultTenantId } from '../config';
 import { postAuthMessage } from '../session/authChannel';
 import { createFreshToken, withRenewalLock, type RenewalOutcome } from '../session/freshToken';
 import { clearSession, sessionStore, setSession } from '../session/sessionStore';
 import { readRememberedTenant } from '../session/rememberedTenant';
 import type { Session } from '../session/types';
+import { isUnauthorised } from './errors';
 import { createHttpClient, withAuthHeaders } from './httpClient';
+import { send } from './transport';
 
 function tenantId(): string | null {
   return sessionStore.getState().tenantPublicId || readRememberedTenant() || defaultTenantId;
@@ -18,15 +19,11 @@ function accessToken(): string | null {
 /** Renewal sent past the HTTP client: the cookie alone identifies the session here. */
 async function plainRenew(): Promise<RenewalOutcome> {
   try {
-    const response = await axios.post<{ data?: Partial<Session> }>(
-      `${apiBaseUrl}/auth/refresh-token`,
-      {},
-      { withCredentials: true, headers: { 'Content-Type': 'application/json', Accept: 'application/json' } },
-    );
+    const response = await send<{ data?: Partial<Session> }>({ method: 'POST', url: `${apiBaseUrl}/auth/refresh-token`, body: {} });
     const session = response.data?.data;
     return session?.accessToken ? { kind: 'renewed', session: session as Session } : { kind: 'no-token' };
   } catch (error) {
-    return axios.isAxiosError(error) && error.response?.status === 401 ? { kind: 'refused' } : { kind: 'failed' };
+    return isUnauthorised(error) ? { kind: 'refused' } : { kind: 'failed' };
   }
 }
 

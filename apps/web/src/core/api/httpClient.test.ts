@@ -1,28 +1,26 @@
-import { AxiosError, AxiosHeaders, type AxiosAdapter, type InternalAxiosRequestConfig } from 'axios';
 import { describe, expect, it, vi } from 'vitest';
 import { createHttpClient } from './httpClient';
+import { HttpError, type Fetch } from './transport';
 
 type Reply = { status: number; data?: unknown } | 'network';
 
-/** A transport that answers each request with the next scripted reply and records what it saw. */
+/** A network that answers each request with the next scripted reply and records what it saw. */
 function scriptedTransport(replies: Reply[]) {
-  const seen: { authorization: string | undefined; tenant: string | undefined; withCredentials?: boolean }[] = [];
-  const adapter: AxiosAdapter = async (config: InternalAxiosRequestConfig) => {
-    const headers = AxiosHeaders.from(config.headers);
+  const seen: { authorization: string | undefined; tenant: string | undefined; credentials?: RequestCredentials; address?: string; body?: unknown }[] = [];
+  const fetch: Fetch = async (address, init) => {
+    const headers = new Headers(init.headers);
     seen.push({
-      authorization: headers.get('Authorization')?.toString(),
-      tenant: headers.get('x-tenant-id')?.toString(),
-      withCredentials: config.withCredentials,
+      authorization: headers.get('Authorization') ?? undefined,
+      tenant: headers.get('x-tenant-id') ?? undefined,
+      credentials: init.credentials,
+      address,
+      body: init.body,
     });
     const reply = replies.shift() ?? { status: 500 };
-    if (reply === 'network') throw new AxiosError('Network Error', AxiosError.ERR_NETWORK, config);
-    const response = { data: reply.data ?? {}, status: reply.status, statusText: '', headers: {}, config };
-    if (reply.status >= 400) {
-      throw new AxiosError('failed', AxiosError.ERR_BAD_REQUEST, config, undefined, response);
-    }
-    return response;
+    if (reply === 'network') throw new TypeError('Failed to fetch');
+    return new Response(reply.data === undefined ? '' : JSON.stringify(reply.data), { status: reply.status });
   };
-  return { adapter, seen };
+  return { fetch, seen };
 }
 
 function clientWith(replies: Reply[], fresh: string | null, session = { token: 'old' as string | null, tenant: 't1' as string | null }) {
@@ -33,8 +31,8 @@ function clientWith(replies: Reply[], fresh: string | null, session = { token: '
     accessToken: () => session.token,
     tenantId: () => session.tenant,
     freshToken,
+    fetch: transport.fetch,
   });
-  client.defaults.adapter = transport.adapter;
   return { client, freshToken, seen: transport.seen };
 }
 
@@ -46,7 +44,7 @@ describe('HTTP client headers', () => {
   ])('%s', async (_case, session, authorization, tenant) => {
     const { client, seen } = clientWith([{ status: 200 }], null, session);
     await client.get('/me');
-    expect(seen).toEqual([{ authorization, tenant, withCredentials: true }]);
+    expect(seen).toMatchObject([{ authorization, tenant, credentials: 'include' }]);
   });
 });
 
@@ -62,7 +60,7 @@ describe('the 401 rule', () => {
     const { client, freshToken, seen } = clientWith(replies, fresh);
     const outcome = await client.get('/me').then(
       () => 'ok' as const,
-      (error: AxiosError) => error.response?.status,
+      (error: HttpError) => error.response?.status,
     );
     expect(outcome).toBe(expected.outcome);
     expect(seen).toHaveLength(expected.requests);
@@ -72,12 +70,45 @@ describe('the 401 rule', () => {
   it('resends with the fresh token and keeps the tenant', async () => {
     const { client, seen } = clientWith([{ status: 401 }, { status: 200 }], 'fresh');
     await client.post('/reminders', { title: 'x' });
-    expect(seen[1]).toEqual({ authorization: 'Bearer fresh', tenant: 't1', withCredentials: true });
+    expect(seen[1]).toMatchObject({ authorization: 'Bearer fresh', tenant: 't1', credentials: 'include' });
+    expect(seen[1]!.body).toBe('{"title":"x"}');
   });
 
   it('lets a network failure through without renewing', async () => {
     const { client, freshToken } = clientWith(['network'], 'new');
-    await expect(client.get('/me')).rejects.toMatchObject({ code: AxiosError.ERR_NETWORK });
+    const failure = await client.get('/me').catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(HttpError);
+    expect((failure as HttpError).response).toBeUndefined();
     expect(freshToken).not.toHaveBeenCalled();
+  });
+});
+
+describe('requests and answers', () => {
+  it('sends query parameters, leaving out absent ones, and reads the JSON answer', async () => {
+    const { client, seen } = clientWith([{ status: 200, data: { data: [1, 2] } }], null);
+    const answer = await client.get('/tasks/mine', { params: { limit: 100, search: 'año & más', groupId: undefined, tagIds: null } });
+    expect(seen[0]!.address).toBe('http://api.test/api/v1/tasks/mine?limit=100&search=a%C3%B1o+%26+m%C3%A1s');
+    expect(answer).toEqual({ status: 200, data: { data: [1, 2] } });
+  });
+
+  it('gives a failure the server\'s error body', async () => {
+    const { client } = clientWith([{ status: 409, data: { message: 'Taken', errorCode: 'CONFLICT' } }], null);
+    const failure = (await client.post('/x', {}).catch((error: unknown) => error)) as HttpError;
+    expect(failure.response).toEqual({ status: 409, data: { message: 'Taken', errorCode: 'CONFLICT' } });
+  });
+
+  it('leaves a cancelled request an abort, not a network failure', async () => {
+    const controller = new AbortController();
+    const client = createHttpClient({
+      baseURL: '',
+      accessToken: () => null,
+      tenantId: () => null,
+      freshToken: async () => null,
+      fetch: (_address, init) =>
+        new Promise((_resolve, reject) => init.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')))),
+    });
+    const pending = client.get('/me', { signal: controller.signal }).catch((error: unknown) => error);
+    controller.abort();
+    expect(await pending).toMatchObject({ name: 'AbortError' });
   });
 });

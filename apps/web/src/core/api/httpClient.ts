@@ -1,14 +1,25 @@
-import axios, { AxiosHeaders, type AxiosError, type AxiosInstance, type InternalAxiosRequestConfig } from 'axios';
+import { send, type Fetch, type HttpRequest, type HttpResponse, type QueryValue } from './transport';
 
 export interface HttpClientDeps {
   baseURL: string;
   accessToken(): string | null;
   tenantId(): string | null;
   freshToken(): Promise<string | null>;
+  /** The network; tests give a scripted one. */
+  fetch?: Fetch;
 }
 
-interface RetriableConfig extends InternalAxiosRequestConfig {
-  retried?: boolean;
+export interface RequestOptions {
+  params?: Record<string, QueryValue>;
+  signal?: AbortSignal;
+}
+
+export interface HttpClient {
+  get<T = unknown>(url: string, options?: RequestOptions): Promise<HttpResponse<T>>;
+  delete<T = unknown>(url: string, options?: RequestOptions): Promise<HttpResponse<T>>;
+  post<T = unknown>(url: string, body?: unknown, options?: RequestOptions): Promise<HttpResponse<T>>;
+  put<T = unknown>(url: string, body?: unknown, options?: RequestOptions): Promise<HttpResponse<T>>;
+  patch<T = unknown>(url: string, body?: unknown, options?: RequestOptions): Promise<HttpResponse<T>>;
 }
 
 /** Adds the session's credentials to a header set; also used for requests made outside the client. */
@@ -26,34 +37,26 @@ export function withAuthHeaders<T extends Record<string, string>>(
 }
 
 /**
- * The client every API call goes through. Cookies travel with every request because the
- * renewal credential is a cookie of the API's origin. A 401 gets one renewal and one resend;
- * the resend's own 401 is final, so a bad token can never start a renewal loop.
+ * The client every API call goes through. A 401 gets one renewal and one resend; the resend's own
+ * 401 is final, so a bad token can never start a renewal loop.
  */
-export function createHttpClient(deps: HttpClientDeps): AxiosInstance {
-  const client = axios.create({
-    baseURL: deps.baseURL,
-    withCredentials: true,
-    headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
-  });
-
-  client.interceptors.request.use((config: RetriableConfig) => {
-    if (config.retried) return config;
-    const headers = AxiosHeaders.from(config.headers);
-    for (const [name, value] of Object.entries(withAuthHeaders({}, deps))) headers.set(name, value);
-    config.headers = headers;
-    return config;
-  });
-
-  client.interceptors.response.use(undefined, async (error: AxiosError) => {
-    const config = error.config as RetriableConfig | undefined;
-    if (error.response?.status !== 401 || !config || config.retried) throw error;
-    config.retried = true;
-    const token = await deps.freshToken();
-    if (!token) throw error;
-    config.headers.set('Authorization', `Bearer ${token}`);
-    return client.request(config);
-  });
-
-  return client;
+export function createHttpClient(deps: HttpClientDeps): HttpClient {
+  async function request<T>(method: string, url: string, body: unknown, options: RequestOptions = {}) {
+    const base: HttpRequest = { method, url: `${deps.baseURL}${url}`, body, ...options };
+    try {
+      return await send<T>({ ...base, headers: withAuthHeaders({}, deps) }, deps.fetch);
+    } catch (error) {
+      if ((error as { response?: HttpResponse }).response?.status !== 401) throw error;
+      const token = await deps.freshToken();
+      if (!token) throw error;
+      return send<T>({ ...base, headers: withAuthHeaders({}, { ...deps, accessToken: () => token }) }, deps.fetch);
+    }
+  }
+  return {
+    get: (url, options) => request('GET', url, undefined, options),
+    delete: (url, options) => request('DELETE', url, undefined, options),
+    post: (url, body, options) => request('POST', url, body ?? {}, options),
+    put: (url, body, options) => request('PUT', url, body ?? {}, options),
+    patch: (url, body, options) => request('PATCH', url, body ?? {}, options),
+  };
 }

@@ -1,21 +1,21 @@
-import { QueryClientProvider } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { BrowserRouter } from 'react-router';
 import { ErrorBoundary } from '../errors/ErrorBoundary';
-import { appQueryClient } from '../query/queryClient';
 import { AppThemeProvider } from '../theme';
-import { DialogStackProvider } from '../ui';
+import { DialogStackProvider } from '../ui/dialog-stack';
 
-/** Application-wide providers, outermost first; everything inside can use each of them. */
+/**
+ * Application-wide providers, outermost first; everything inside can use each of them. The query
+ * cache is not among them: it comes with the signed-in frame (`QueryScope`), so the sign-in screen
+ * does not download the query library.
+ */
 export function Providers({ children }: { children: ReactNode }) {
   return (
     <BrowserRouter>
       <AppThemeProvider>
-        <QueryClientProvider client={appQueryClient}>
-          <DialogStackProvider>
-            <ErrorBoundary>{children}</ErrorBoundary>
-          </DialogStackProvider>
-        </QueryClientProvider>
+        <DialogStackProvider>
+          <ErrorBoundary>{children}</ErrorBoundary>
+        </DialogStackProvider>
       </AppThemeProvider>
     </BrowserRouter>
   );

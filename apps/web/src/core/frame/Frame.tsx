@@ -2,8 +2,10 @@ import Box from '@mui/material/Box';
 import Drawer from '@mui/material/Drawer';
 import useMediaQuery from '@mui/material/useMediaQuery';
 import { useTheme } from '@mui/material/styles';
-import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
+import CircularProgress from '@mui/material/CircularProgress';
+import { Suspense, useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { Outlet } from 'react-router';
+import { QueryScope } from '../query/QueryScope';
 import { TOOLBAR_HEIGHT } from '../theme';
 import { ScrollArea } from '../ui/ScrollArea';
 import { Header } from './Header';
@@ -32,7 +34,15 @@ function usePalette() {
   return { open, show: useCallback(() => setOpen(true), []), hide: useCallback(() => setOpen(false), []) };
 }
 
-/** Holds every signed-in screen: header, side navigation, content area and the command palette. */
+function ScreenLoading() {
+  return (
+    <Box sx={{ display: 'grid', placeItems: 'center', py: 8 }}>
+      <CircularProgress size={28} />
+    </Box>
+  );
+}
+
+/** Holds every signed-in screen: header, side navigation, content area and the command palette, all with the query cache. */
 export function Frame() {
   const theme = useTheme();
   // Read synchronously so the first paint already has the right navigation.
@@ -50,42 +60,47 @@ export function Frame() {
   const width = collapsed ? NAV_COLLAPSED_WIDTH : NAV_WIDTH;
 
   return (
-    <Box sx={{ display: 'flex', height: '100vh', overflow: 'hidden' }}>
-      <Header compact={small} menuOpen={small ? drawerOpen : !collapsed} onMenu={onMenu} onSearch={palette.show} />
-      {small ? (
-        <Drawer
-          variant="temporary"
-          open={drawerOpen}
-          onClose={closeDrawer}
-          slotProps={{ paper: { sx: { width: NAV_WIDTH, top: TOOLBAR_HEIGHT, height: `calc(100% - ${TOOLBAR_HEIGHT}px)`, bgcolor: 'background.chrome' } } }}
-        >
-          <SideNav collapsed={false} onNavigate={closeDrawer} />
-        </Drawer>
-      ) : (
-        <Box
-          component="aside"
-          data-collapsed={collapsed}
-          sx={{
-            width,
-            flexShrink: 0,
-            mt: `${TOOLBAR_HEIGHT}px`,
-            height: `calc(100vh - ${TOOLBAR_HEIGHT}px)`,
-            borderRight: 1,
-            borderColor: 'divider',
-            bgcolor: 'background.chrome',
-            overflow: 'hidden',
-            transition: theme.transitions.create('width', { duration: theme.transitions.duration.shorter }),
-          }}
-        >
-          <SideNav collapsed={collapsed} />
+    <QueryScope>
+      <Box sx={{ display: 'flex', height: '100vh', overflow: 'hidden' }}>
+        <Header compact={small} menuOpen={small ? drawerOpen : !collapsed} onMenu={onMenu} onSearch={palette.show} />
+        {small ? (
+          <Drawer
+            variant="temporary"
+            open={drawerOpen}
+            onClose={closeDrawer}
+            slotProps={{ paper: { sx: { width: NAV_WIDTH, top: TOOLBAR_HEIGHT, height: `calc(100% - ${TOOLBAR_HEIGHT}px)`, bgcolor: 'background.chrome' } } }}
+          >
+            <SideNav collapsed={false} onNavigate={closeDrawer} />
+          </Drawer>
+        ) : (
+          <Box
+            component="aside"
+            data-collapsed={collapsed}
+            sx={{
+              width,
+              flexShrink: 0,
+              mt: `${TOOLBAR_HEIGHT}px`,
+              height: `calc(100vh - ${TOOLBAR_HEIGHT}px)`,
+              borderRight: 1,
+              borderColor: 'divider',
+              bgcolor: 'background.chrome',
+              overflow: 'hidden',
+              transition: theme.transitions.create('width', { duration: theme.transitions.duration.shorter }),
+            }}
+          >
+            <SideNav collapsed={collapsed} />
+          </Box>
+        )}
+        <Box component="main" sx={{ flex: 1, minWidth: 0, mt: `${TOOLBAR_HEIGHT}px`, height: `calc(100vh - ${TOOLBAR_HEIGHT}px)` }}>
+          <ScrollArea sx={{ height: '100%' }} viewportSx={{ p: 2 }}>
+            {/* A screen's chunk loads inside the frame, so header and navigation stay while it comes. */}
+            <Suspense fallback={<ScreenLoading />}>
+              <Outlet />
+            </Suspense>
+          </ScrollArea>
         </Box>
-      )}
-      <Box component="main" sx={{ flex: 1, minWidth: 0, mt: `${TOOLBAR_HEIGHT}px`, height: `calc(100vh - ${TOOLBAR_HEIGHT}px)` }}>
-        <ScrollArea sx={{ height: '100%' }} viewportSx={{ p: 2 }}>
-          <Outlet />
-        </ScrollArea>
+        <CommandPalette open={palette.open} onClose={palette.hide} />
       </Box>
-      <CommandPalette open={palette.open} onClose={palette.hide} />
-    </Box>
+    </QueryScope>
   );
 }

@@ -1,5 +1,5 @@
 import Button from '@mui/material/Button';
-import Tooltip from '@mui/material/Tooltip';
+import { DeferredTooltip } from '../ui/DeferredTooltip';
 import { useTranslation } from 'react-i18next';
 import { changeLanguage, formatLanguage, useDisplaySettings } from '../i18n';
 import { sessionStore } from '../session/sessionStore';
@@ -19,7 +19,7 @@ export function LanguageButton() {
   };
 
   return (
-    <Tooltip title={t('settings.general.language')}>
+    <DeferredTooltip title={t('settings.general.language')}>
       <Button
         color="inherit"
         size="small"
@@ -29,6 +29,6 @@ export function LanguageButton() {
       >
         {language.toUpperCase()}
       </Button>
-    </Tooltip>
+    </DeferredTooltip>
   );
 }

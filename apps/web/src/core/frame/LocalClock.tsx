@@ -1,9 +1,12 @@
+// The clock's digits; the font comes with the signed-in frame, not with the sign-in screen.
+import '@fontsource-variable/jetbrains-mono';
 import Box from '@mui/material/Box';
 import Tooltip from '@mui/material/Tooltip';
 import Typography from '@mui/material/Typography';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDisplayTimeZone, useFormatters } from '../i18n';
+import { MONO_FONT_FAMILY } from '../theme/create-theme';
 
 const TICK_MS = 1000;
 
@@ -51,7 +54,7 @@ export function LocalClock({ collapsed }: { collapsed: boolean }) {
       <Box tabIndex={0} sx={{ display: 'flex', alignItems: 'center', justifyContent: collapsed ? 'center' : 'flex-start', gap: 1, px: collapsed ? 0 : 2, py: 1 }}>
         <PulsingDot />
         <Box sx={{ minWidth: 0 }}>
-          <Typography variant="body2" sx={{ fontWeight: 600, fontVariantNumeric: 'tabular-nums' }}>
+          <Typography variant="body2" sx={{ fontFamily: MONO_FONT_FAMILY, fontWeight: 600, fontVariantNumeric: 'tabular-nums' }}>
             {formatters.time(now, zone, !collapsed)}
           </Typography>
           {!collapsed && (

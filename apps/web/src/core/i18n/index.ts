@@ -1,8 +1,9 @@
 /**
  * Languages and display formats.
  *
- * Start-up: call `initI18n()` before the first render (it applies the start
- * language, stored under `language`, to the date library and the document).
+ * Start-up: await `initI18n()` before the first render (it applies the start
+ * language, stored under `language`, to the date library and the document,
+ * and loads that language's table; each table is a chunk of its own).
  * `i18n` is the configured i18next instance; it is already registered with
  * react-i18next, so `useTranslation()` works without a provider.
  *
@@ -23,10 +24,12 @@
  * re-rendering on change), `useDisplayTimeZone()`, `usePickerPatterns()`;
  * outside React the pure operations take a `FormatSettings` (see
  * `currentFormatSettings()` and `currentDisplayTimeZone()`).
- * `DatePickerLocalization` gives the date pickers their adapter, locale,
- * patterns and clock (the theme provider already includes it).
+ * `DatePickerLocalization` (from `./pickers`, not re-exported here) gives the
+ * date pickers their adapter, locale, patterns and clock; it is not in the
+ * entry's providers, so the pickers' library loads only with the screens that
+ * show a picker (wrap them in it).
  */
-export { i18n, initI18n, changeLanguage, applyDisplayPreferences, type DisplayPreferences } from './setup';
+export { i18n, initI18n, ensureTables, allTexts, changeLanguage, applyDisplayPreferences, type DisplayPreferences } from './setup';
 export { createTranslator, flattenTable, type TranslationTable, type TranslationTables } from './translator';
 export { LANGUAGE_STORAGE_KEY, formatLanguage, initialLanguage, type FormatLanguage } from './language';
 export { configureDateLibrary, type WeekStart } from './date-library';
@@ -81,4 +84,3 @@ export {
   formattersFor,
   type Formatters,
 } from './hooks';
-export { DatePickerLocalization } from './pickers';

@@ -6,6 +6,7 @@ import { DateTimePicker } from '@mui/x-date-pickers/DateTimePicker';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { useDisplaySettings } from './display-settings';
 import { AppThemeProvider } from '../theme/AppThemeProvider';
+import { DatePickerLocalization } from './pickers';
 import { changeLanguage } from './setup';
 
 const INSTANT = dayjs.utc('2025-03-07T15:05:00Z');
@@ -34,7 +35,9 @@ describe('date pickers', () => {
     useDisplaySettings.getState().setFormats({ dateFormat, timeFormat });
     render(
       <AppThemeProvider>
-        <DateTimePicker value={INSTANT} timezone="UTC" />
+        <DatePickerLocalization>
+          <DateTimePicker value={INSTANT} timezone="UTC" />
+        </DatePickerLocalization>
       </AppThemeProvider>,
     );
     expect(fieldText()).toBe(expected);
@@ -43,7 +46,9 @@ describe('date pickers', () => {
   it('shows dates with the long date pattern', () => {
     render(
       <AppThemeProvider>
-        <DatePicker value={INSTANT} timezone="UTC" />
+        <DatePickerLocalization>
+          <DatePicker value={INSTANT} timezone="UTC" />
+        </DatePickerLocalization>
       </AppThemeProvider>,
     );
     expect(fieldText()).toBe('7 mar 2025');
@@ -52,7 +57,9 @@ describe('date pickers', () => {
   it('redraws open calendars when the week start changes', () => {
     render(
       <AppThemeProvider>
-        <DateCalendar value={INSTANT} timezone="UTC" />
+        <DatePickerLocalization>
+          <DateCalendar value={INSTANT} timezone="UTC" />
+        </DatePickerLocalization>
       </AppThemeProvider>,
     );
     const firstHeader = () => screen.getAllByRole('columnheader')[0]!.getAttribute('aria-label');

@@ -1,13 +1,5 @@
-import Button from '@mui/material/Button';
-import IconButton from '@mui/material/IconButton';
-import Paper from '@mui/material/Paper';
-import Snackbar, { type SnackbarCloseReason } from '@mui/material/Snackbar';
-import Stack from '@mui/material/Stack';
-import Typography from '@mui/material/Typography';
-import { useEffect, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { lazy, Suspense, useEffect, useRef, useState } from 'react';
 import { isInsideHost } from '../host/detect';
-import { AppIcon } from '../ui';
 import {
   isAppleMobileSafari,
   rememberDismissal,
@@ -15,12 +7,13 @@ import {
   wasDismissed,
   type BeforeInstallPromptEvent,
 } from './installPrompt';
+import type { Offer } from './InstallOffer';
 
-type Offer = 'none' | 'install' | 'apple-hint';
+// The offer's view is fetched only when there is something to offer; listening starts at once.
+const InstallOffer = lazy(() => import('./InstallOffer'));
 
 /** Offers installing the client as an application in browsers that support it; never inside the host. */
 export function InstallPrompt() {
-  const { t } = useTranslation();
   const [offer, setOffer] = useState<Offer>('none');
   const deferred = useRef<BeforeInstallPromptEvent | null>(null);
 
@@ -53,28 +46,15 @@ export function InstallPrompt() {
     if (outcome === 'accepted') setOffer('none');
   };
 
-  const dismiss = (_event?: unknown, reason?: SnackbarCloseReason) => {
-    if (reason === 'clickaway') return;
+  const dismiss = () => {
     rememberDismissal();
     setOffer('none');
   };
 
+  if (offer === 'none') return null;
   return (
-    <Snackbar open={offer !== 'none'} onClose={dismiss} anchorOrigin={{ vertical: 'bottom', horizontal: 'center' }}>
-      <Paper elevation={6} sx={{ px: 2, py: 1 }}>
-        <Stack direction="row" spacing={1.5} sx={{ alignItems: 'center' }}>
-          <AppIcon name="action.install" color="primary" />
-          <Typography variant="body2">{t(offer === 'apple-hint' ? 'pwa.iosHint' : 'pwa.installMessage')}</Typography>
-          {offer === 'install' && (
-            <Button size="small" variant="contained" onClick={() => void install()}>
-              {t('pwa.install')}
-            </Button>
-          )}
-          <IconButton size="small" aria-label={t('pwa.dismiss')} onClick={() => dismiss()}>
-            <AppIcon name="action.close" fontSize="small" />
-          </IconButton>
-        </Stack>
-      </Paper>
-    </Snackbar>
+    <Suspense fallback={null}>
+      <InstallOffer offer={offer} onInstall={() => void install()} onDismiss={dismiss} />
+    </Suspense>
   );
 }

@@ -1,4 +1,5 @@
 import { QueryClient } from '@tanstack/react-query';
+import { dropWithSession } from '../session/sessionCaches';
 
 /** Cache defaults every server query inherits unless its screen says otherwise. */
 export function createQueryClient(): QueryClient {
@@ -15,5 +16,5 @@ export function createQueryClient(): QueryClient {
   });
 }
 
-/** The one cache of the running client. */
-export const appQueryClient = createQueryClient();
+/** The one cache of the running client; emptied whenever the signed-in user changes. */
+export const appQueryClient = dropWithSession(createQueryClient());

@@ -1,15 +1,20 @@
+import { Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { LoginScreen } from '../../access/LoginScreen';
-import { MagicLinkScreen } from '../../access/MagicLinkScreen';
-import { MfaScreen } from '../../access/MfaScreen';
-import { SocialCallbackScreen } from '../../access/SocialCallbackScreen';
-import { AdminArea } from '../frame/AdminArea';
-import { Frame } from '../frame/Frame';
-import { SettingsDialog } from '../settings/SettingsDialog';
-import { WorkListProbe } from '../../work/WorkListProbe';
+import { FullWindowSpinner } from '../app/FullWindowSpinner';
 import { BillingRedirect, RequireAdministrator, RequireSession } from './guards';
-import { PendingScreen } from './PendingScreen';
-import { RenderFailureProbe } from './RenderFailureProbe';
+import { lazyScreen } from './lazyScreen';
+
+// The sign-in screen is the one most often shown first, so it alone is in the entry chunk.
+const MfaScreen = lazyScreen(() => import('../../access/MfaScreen'), 'MfaScreen');
+const MagicLinkScreen = lazyScreen(() => import('../../access/MagicLinkScreen'), 'MagicLinkScreen');
+const SocialCallbackScreen = lazyScreen(() => import('../../access/SocialCallbackScreen'), 'SocialCallbackScreen');
+const PendingScreen = lazyScreen(() => import('./PendingScreen'), 'PendingScreen');
+const Frame = lazyScreen(() => import('../frame/Frame'), 'Frame');
+const AdminArea = lazyScreen(() => import('../frame/AdminArea'), 'AdminArea');
+const SettingsDialog = lazyScreen(() => import('../settings/SettingsDialog'), 'SettingsDialog');
+const RenderFailureProbe = lazyScreen(() => import('./RenderFailureProbe'), 'RenderFailureProbe');
+const WorkListProbe = lazyScreen(() => import('../../work/WorkListProbe'), 'WorkListProbe');
 
 /** Throws while rendering; only the end-to-end build has this route, to prove the error screen. */
 const renderFailureRoute =
@@ -20,43 +25,45 @@ const workListRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/work"
 
 export function AppRoutes() {
   return (
-    <Routes>
-      <Route path="/login" element={<LoginScreen />} />
-      <Route path="/signup" element={<PendingScreen titleKey="auth.signupTitle" />} />
-      <Route path="/invite" element={<PendingScreen titleKey="auth.inviteTitle" />} />
-      <Route path="/mfa" element={<MfaScreen />} />
-      <Route path="/auth/magic-link" element={<MagicLinkScreen />} />
-      <Route path="/verify-email" element={<PendingScreen titleKey="auth.verifyEmailTitle" />} />
-      <Route path="/auth/social/callback" element={<SocialCallbackScreen />} />
-      <Route path="/email-preferences" element={<PendingScreen titleKey="emailPreferences.title" />} />
-      {renderFailureRoute}
-      <Route element={<RequireSession />}>
-        <Route element={<Frame />}>
-          <Route path="/" element={<Navigate to="/dashboard" replace />} />
-          {workListRoute}
-          <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
-          <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
-          <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />
-          <Route path="/reminders" element={<PendingScreen titleKey="nav.reminders" />} />
-          <Route path="/tasks" element={<PendingScreen titleKey="nav.tasks" />} />
-          <Route path="/calendar" element={<PendingScreen titleKey="nav.calendar" />} />
-          <Route path="/reports" element={<PendingScreen titleKey="nav.reports" />} />
-          <Route path="/billing" element={<BillingRedirect />} />
-          <Route path="/settings" element={<SettingsDialog />} />
-          <Route path="/admin" element={<RequireAdministrator />}>
-            <Route index element={<Navigate to="/admin/spaces" replace />} />
-            <Route element={<AdminArea />}>
-              <Route path="spaces" element={<PendingScreen titleKey="nav.groups" />} />
-              <Route path="teams" element={<PendingScreen titleKey="nav.teams" />} />
-              <Route path="users" element={<PendingScreen titleKey="nav.users" />} />
+    <Suspense fallback={<FullWindowSpinner size={32} />}>
+      <Routes>
+        <Route path="/login" element={<LoginScreen />} />
+        <Route path="/signup" element={<PendingScreen titleKey="auth.signupTitle" />} />
+        <Route path="/invite" element={<PendingScreen titleKey="auth.inviteTitle" />} />
+        <Route path="/mfa" element={<MfaScreen />} />
+        <Route path="/auth/magic-link" element={<MagicLinkScreen />} />
+        <Route path="/verify-email" element={<PendingScreen titleKey="auth.verifyEmailTitle" />} />
+        <Route path="/auth/social/callback" element={<SocialCallbackScreen />} />
+        <Route path="/email-preferences" element={<PendingScreen titleKey="emailPreferences.title" />} />
+        {renderFailureRoute}
+        <Route element={<RequireSession />}>
+          <Route element={<Frame />}>
+            <Route path="/" element={<Navigate to="/dashboard" replace />} />
+            {workListRoute}
+            <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
+            <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
+            <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />
+            <Route path="/reminders" element={<PendingScreen titleKey="nav.reminders" />} />
+            <Route path="/tasks" element={<PendingScreen titleKey="nav.tasks" />} />
+            <Route path="/calendar" element={<PendingScreen titleKey="nav.calendar" />} />
+            <Route path="/reports" element={<PendingScreen titleKey="nav.reports" />} />
+            <Route path="/billing" element={<BillingRedirect />} />
+            <Route path="/settings" element={<SettingsDialog />} />
+            <Route path="/admin" element={<RequireAdministrator />}>
+              <Route index element={<Navigate to="/admin/spaces" replace />} />
+              <Route element={<AdminArea />}>
+                <Route path="spaces" element={<PendingScreen titleKey="nav.groups" />} />
+                <Route path="teams" element={<PendingScreen titleKey="nav.teams" />} />
+                <Route path="users" element={<PendingScreen titleKey="nav.users" />} />
+              </Route>
             </Route>
+            <Route path="/groups" element={<Navigate to="/admin/spaces" replace />} />
+            <Route path="/teams" element={<Navigate to="/admin/teams" replace />} />
+            <Route path="/users" element={<Navigate to="/admin/users" replace />} />
           </Route>
-          <Route path="/groups" element={<Navigate to="/admin/spaces" replace />} />
-          <Route path="/teams" element={<Navigate to="/admin/teams" replace />} />
-          <Route path="/users" element={<Navigate to="/admin/users" replace />} />
         </Route>
-      </Route>
-      <Route path="*" element={<Navigate to="/dashboard" replace />} />
-    </Routes>
+        <Route path="*" element={<Navigate to="/dashboard" replace />} />
+      </Routes>
+    </Suspense>
   );
 }

@@ -1,19 +1,12 @@
-import { AxiosError } from 'axios';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { HttpError } from '../api/transport';
 import { createSessionRestore } from './restore';
 import { sessionStore } from './sessionStore';
 import type { Session } from './types';
 
 const session: Session = { accessToken: 'tok', user: null, tenantPublicId: 't9', tenantName: 'Demo', tenantTimezone: 'UTC' };
-const networkFailure = () => new AxiosError('Network Error', AxiosError.ERR_NETWORK);
-const httpFailure = (status: number) =>
-  new AxiosError('failed', AxiosError.ERR_BAD_REQUEST, undefined, undefined, {
-    status,
-    statusText: '',
-    data: {},
-    headers: {},
-    config: { headers: {} } as never,
-  });
+const networkFailure = () => new HttpError('Network Error');
+const httpFailure = (status: number) => new HttpError('failed', { status, data: {} });
 
 type Step = Partial<Session> | Error;
 

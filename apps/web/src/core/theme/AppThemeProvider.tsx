@@ -3,15 +3,14 @@ import CssBaseline from '@mui/material/CssBaseline';
 import { ThemeProvider } from '@mui/material/styles';
 import { useDisplaySettings } from '../i18n/display-settings';
 import { formatLanguage } from '../i18n/language';
-import { DatePickerLocalization } from '../i18n/pickers';
 import { useColorMode, useResolvedMode, useSystemColorScheme } from './color-mode';
 import { appTheme } from './create-theme';
 
 /**
  * The look of everything inside: the theme for the chosen colour theme and the
- * resolved mode, the base styles, and the date pickers' localisation. It marks
- * the document root with the resolved mode and theme id (`data-color-mode`,
- * `data-theme`) before the first paint.
+ * resolved mode, and the base styles. It marks the document root with the
+ * resolved mode and theme id (`data-color-mode`, `data-theme`) before the
+ * first paint.
  */
 export function AppThemeProvider({ children }: { children: ReactNode }) {
   useSystemColorScheme();
@@ -28,7 +27,7 @@ export function AppThemeProvider({ children }: { children: ReactNode }) {
   return (
     <ThemeProvider theme={appTheme(themeId, mode, language)}>
       <CssBaseline enableColorScheme />
-      <DatePickerLocalization>{children}</DatePickerLocalization>
+      {children}
     </ThemeProvider>
   );
 }

@@ -1,8 +1,8 @@
 import IconButton from '@mui/material/IconButton';
-import Tooltip from '@mui/material/Tooltip';
+import { DeferredTooltip } from '../ui/DeferredTooltip';
 import type { SxProps, Theme } from '@mui/material/styles';
 import { useTranslation } from 'react-i18next';
-import { AppIcon } from '../ui/icons';
+import { ShellIcon } from '../ui/shell-icons';
 import { useColorMode, useResolvedMode } from './color-mode';
 import type { ResolvedMode } from './palette';
 
@@ -19,10 +19,10 @@ export function ColorModeButton({ onToggle, sx }: ColorModeButtonProps) {
   const toggle = useColorMode((state) => state.toggle);
   const label = resolved === 'dark' ? t('auth.themeLight') : t('auth.themeDark');
   return (
-    <Tooltip title={label}>
+    <DeferredTooltip title={label}>
       <IconButton aria-label={label} onClick={() => onToggle?.(toggle())} sx={sx}>
-        <AppIcon name={resolved === 'dark' ? 'toggle.light' : 'toggle.dark'} fontSize="small" />
+        <ShellIcon name={resolved === 'dark' ? 'toggle.light' : 'toggle.dark'} fontSize="small" />
       </IconButton>
-    </Tooltip>
+    </DeferredTooltip>
   );
 }

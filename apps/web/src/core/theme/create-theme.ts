@@ -6,7 +6,8 @@ import './theme-augmentation';
 
 export const FONT_FAMILY = '"Inter Variable", "Inter", "Roboto", "Helvetica", "Arial", sans-serif';
 /** Clock digits. */
-export const MONO_FONT_FAMILY = '"JetBrains Mono", "SFMono-Regular", "Consolas", monospace';
+// The shipped variable font registers itself as "JetBrains Mono Variable".
+export const MONO_FONT_FAMILY = '"JetBrains Mono Variable", "JetBrains Mono", "SFMono-Regular", "Consolas", monospace';
 /** Corner radii in pixels: small details, controls (buttons, chips, inputs), menus (popovers, alerts), cards (paper, dialogs). */
 export const RADII = { small: 4, control: 6, menu: 8, card: 12 } as const;
 export const TOOLBAR_HEIGHT = 48;

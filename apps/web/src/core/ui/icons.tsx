@@ -1,4 +1,5 @@
 import type { SvgIconProps } from '@mui/material/SvgIcon';
+import { SHELL_ICONS } from './shell-icons';
 import AccountCircleOutlined from '@mui/icons-material/AccountCircleOutlined';
 import Add from '@mui/icons-material/Add';
 import AdminPanelSettingsOutlined from '@mui/icons-material/AdminPanelSettingsOutlined';
@@ -13,9 +14,7 @@ import BusinessOutlined from '@mui/icons-material/BusinessOutlined';
 import CalendarMonthOutlined from '@mui/icons-material/CalendarMonthOutlined';
 import CheckCircleOutlineOutlined from '@mui/icons-material/CheckCircleOutlineOutlined';
 import ChecklistOutlined from '@mui/icons-material/ChecklistOutlined';
-import Close from '@mui/icons-material/Close';
 import ContentCopyOutlined from '@mui/icons-material/ContentCopyOutlined';
-import DarkModeOutlined from '@mui/icons-material/DarkModeOutlined';
 import DateRangeOutlined from '@mui/icons-material/DateRangeOutlined';
 import DeleteOutlineOutlined from '@mui/icons-material/DeleteOutlineOutlined';
 import DoneAllOutlined from '@mui/icons-material/DoneAllOutlined';
@@ -44,10 +43,8 @@ import InboxOutlined from '@mui/icons-material/InboxOutlined';
 import InfoOutlined from '@mui/icons-material/InfoOutlined';
 import InsertDriveFileOutlined from '@mui/icons-material/InsertDriveFileOutlined';
 import InsertLink from '@mui/icons-material/InsertLink';
-import InstallDesktopOutlined from '@mui/icons-material/InstallDesktopOutlined';
 import KeyboardArrowDown from '@mui/icons-material/KeyboardArrowDown';
 import KeyboardArrowUp from '@mui/icons-material/KeyboardArrowUp';
-import LightModeOutlined from '@mui/icons-material/LightModeOutlined';
 import LocalOfferOutlined from '@mui/icons-material/LocalOfferOutlined';
 import LockOutlined from '@mui/icons-material/LockOutlined';
 import LogoutOutlined from '@mui/icons-material/LogoutOutlined';
@@ -90,8 +87,6 @@ import UpcomingOutlined from '@mui/icons-material/UpcomingOutlined';
 import ViewKanbanOutlined from '@mui/icons-material/ViewKanbanOutlined';
 import ViewListOutlined from '@mui/icons-material/ViewListOutlined';
 import ViewTimelineOutlined from '@mui/icons-material/ViewTimelineOutlined';
-import Visibility from '@mui/icons-material/Visibility';
-import VisibilityOff from '@mui/icons-material/VisibilityOff';
 import WarningAmberOutlined from '@mui/icons-material/WarningAmberOutlined';
 import WorkspacePremiumOutlined from '@mui/icons-material/WorkspacePremiumOutlined';
 import WorkspacesOutlined from '@mui/icons-material/WorkspacesOutlined';
@@ -101,6 +96,7 @@ import WorkspacesOutlined from '@mui/icons-material/WorkspacesOutlined';
  * glyph can change in one place; names that mean the same thing share a glyph.
  */
 export const ICONS = {
+  ...SHELL_ICONS,
   'nav.dashboard': SpaceDashboardOutlined,
   'nav.inbox': InboxOutlined,
   'nav.myWork': AssignmentIndOutlined,
@@ -116,7 +112,6 @@ export const ICONS = {
   'nav.logout': LogoutOutlined,
   'action.add': Add,
   'action.info': InfoOutlined,
-  'action.close': Close,
   'action.attach': AttachFile,
   'action.audio': AudioFileOutlined,
   'action.file': InsertDriveFileOutlined,
@@ -140,7 +135,6 @@ export const ICONS = {
   'action.drag': DragIndicator,
   'action.moveUp': ArrowUpward,
   'action.moveDown': ArrowDownward,
-  'action.install': InstallDesktopOutlined,
   'action.mail': MailOutlineOutlined,
   'action.note': StickyNote2Outlined,
   'action.assign': PersonAddAltOutlined,
@@ -190,18 +184,8 @@ export const ICONS = {
   'state.warning': WarningAmberOutlined,
   'state.info': InfoOutlined,
   'shell.menu': Menu,
-  'toggle.light': LightModeOutlined,
-  'toggle.dark': DarkModeOutlined,
   'scroll.up': KeyboardArrowUp,
   'scroll.down': KeyboardArrowDown,
-  'auth.showPassword': Visibility,
-  'auth.hidePassword': VisibilityOff,
-  'module.clm': AssessmentOutlined,
-  'module.crm': GroupsOutlined,
-  'module.hrm': PeopleAltOutlined,
-  'module.reminders': NotificationsActiveOutlined,
-  'module.tasks': TaskAltOutlined,
-  'module.reports': AssessmentOutlined,
   'settings.account': AccountCircleOutlined,
   'settings.organization': BusinessOutlined,
   'settings.general': TuneOutlined,

@@ -84,6 +84,8 @@ export interface WorkItemBase {
   recurrenceRule: string | null;
   notifyLeadMinutes: number | null;
   notifyOverride: boolean;
+  /** The custom notice instant, used when `notifyOverride` is on. */
+  notifyAtUtc: string | null;
   notifyRepeatMinutes: number | null;
   notifyDesktop: boolean;
   notifyMobile: boolean;

@@ -3,7 +3,8 @@
 # showing the same entry page (served by the local service from apps/web/dist).
 # Runs on a private Xvfb display (1920 x 1080) so that nothing else draws there.
 #
-#   desktop/bench/run-bench.sh            (BUILD_DIR defaults to build; VORANDELL_BENCH_RUNS to 5)
+#   desktop/bench/run-bench.sh            (BUILD_DIR defaults to build; VORANDELL_BENCH_RUNS to 5;
+#                                          VORANDELL_SERVICE to $BUILD_DIR/bin/vorandell-service)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -11,7 +12,7 @@ RUNS=${VORANDELL_BENCH_RUNS:-5}
 
 host="$BUILD_DIR/bin/vorandell-desktop"
 bench="$BUILD_DIR/bin/vorandell-desktop-bench"
-service="$BUILD_DIR/bin/vorandell-service"
+service="${VORANDELL_SERVICE:-$BUILD_DIR/bin/vorandell-service}"
 for program in "$host" "$bench" "$service"; do
   [ -x "$program" ] || { echo "missing $program: build first (make cpp)" >&2; exit 1; }
 done

@@ -6,8 +6,9 @@
 // Run it on an X display of its own (xvfb-run), which no other program uses.
 //
 // "First paint" is the first moment the page area of the program's window shows
-// anything but a blank surface (pure white is an empty web view, pure black a
-// window not drawn yet), read from the X server's screen; start is the moment the process is spawned, with
+// anything but one uniform colour, read from the X server's screen: a uniform
+// surface is an empty web view (white), a window not drawn yet (black) or the
+// toolkit's own window background, which shows before the web view draws; start is the moment the process is spawned, with
 // a fresh profile (data and cache folders) every run. Memory is measured once
 // the page has settled: the host process's resident set, and the proportional
 // set size (PSS) of the whole process tree (web and network processes, or
@@ -35,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 extern char** environ;
@@ -155,7 +157,10 @@ Window findWindow(Display* display) {
     return best;
 }
 
-// True when the page area (below any browser frame) shows something painted.
+// True when the page area (below any browser frame) shows something painted:
+// a few sampled points differ from the area's most common colour. A blank
+// surface has none; the entry page's first element, a small loading
+// indicator, covers a dozen or more.
 bool showsContent(Display* display, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.width < 200 || attributes.height < 200)
@@ -169,14 +174,15 @@ bool showsContent(Display* display, Window window) {
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return false;
     constexpr unsigned long kRgb = 0xffffff;
-    int painted = 0;
-    for (int row = 0; row < height && painted < 20; row += 3)
-        for (int col = 0; col < width && painted < 20; col += 3) {
-            const unsigned long pixel = XGetPixel(image, col, row) & kRgb;
-            if (pixel != 0 && pixel != kRgb) ++painted;
-        }
+    std::unordered_map<unsigned long, int> colours;
+    int samples = 0;
+    for (int row = 0; row < height; row += 3)
+        for (int col = 0; col < width; col += 3, ++samples) ++colours[XGetPixel(image, col, row) & kRgb];
+    int dominant = 0;
+    for (const auto& [colour, count] : colours) dominant = std::max(dominant, count);
+    const int painted = samples - dominant;
     XDestroyImage(image);
-    return painted >= 20;
+    return painted >= 8;
 }
 
 // ---- one measurement -----------------------------------------------------------
@@ -223,7 +229,11 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void report(const char* name, const std::vector<Sample>& samples) {
+struct Medians {
+    double paintMs, pss;
+};
+
+Medians report(const char* name, const std::vector<Sample>& samples) {
     std::vector<double> paint, rss, pss;
     for (const auto& s : samples) {
         paint.push_back(s.paintMs);
@@ -234,6 +244,7 @@ void report(const char* name, const std::vector<Sample>& samples) {
                 "process tree PSS %6.1f MiB   [%zu runs]\n",
                 name, median(paint), *std::min_element(paint.begin(), paint.end()),
                 *std::max_element(paint.begin(), paint.end()), median(rss), median(pss), samples.size());
+    return {median(paint), median(pss)};
 }
 
 }  // namespace
@@ -274,8 +285,11 @@ int main(int argc, char** argv) try {
     fs::remove_all(scratch);
 
     std::printf("Cold start to first paint of the entry page, and memory after 3 s (medians):\n");
-    report("vorandell-desktop", hostSamples);
-    report("chromium --app", chromiumSamples);
+    const auto hostMedians = report("vorandell-desktop", hostSamples);
+    const auto chromiumMedians = report("chromium --app", chromiumSamples);
+    // For the summary of make bench (scripts/bench.d/40-desktop-start).
+    std::printf("medians host_paint_ms=%.0f chromium_paint_ms=%.0f host_pss_mib=%.1f chromium_pss_mib=%.1f\n",
+                hostMedians.paintMs, chromiumMedians.paintMs, hostMedians.pss, chromiumMedians.pss);
     XCloseDisplay(display);
     return 0;
 } catch (const std::exception& e) {

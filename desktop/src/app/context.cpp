@@ -38,6 +38,33 @@ std::string originOf(const std::string& url) {
     return url.substr(0, pathStart);
 }
 
+std::uint64_t positive(const json& object, const char* name) {
+    const auto& value = member(object, name);
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() == 0)
+        throw std::runtime_error(std::string("configuration field updater.") + name + " must be a positive integer");
+    return value.get<std::uint64_t>();
+}
+
+std::uint64_t positiveSetting(const std::string& text, const char* name) {
+    std::size_t used = 0;
+    unsigned long long value = 0;
+    try {
+        value = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value == 0 || text.front() == '-')
+        throw std::runtime_error(std::string(name) + " must be a positive whole number");
+    return value;
+}
+
+// Where the desktop keeps per-user data ($XDG_DATA_HOME, else ~/.local/share).
+std::filesystem::path userDataHome(const SettingLookup& settings) {
+    if (auto xdg = settings("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) return *xdg;
+    if (auto home = settings("HOME")) return std::filesystem::path(*home) / ".local" / "share";
+    throw std::runtime_error("neither XDG_DATA_HOME nor HOME names a folder for the host's data");
+}
+
 }  // namespace
 
 SettingLookup environmentSettings() {
@@ -82,6 +109,11 @@ AppContext buildContext(std::string_view configJson, const EmbeddedContent& cont
         MinisignPublicKey::parse(settings("VORANDELL_UPDATE_PUBLIC_KEY").value_or(text(updater, "pubkey")));
     context.updater.extraCaFile = settings("VORANDELL_UPDATE_CA_FILE").value_or("");
     context.updater.windowsInstallMode = text(member(updater, "windows"), "installMode");
+    context.updater.maxPackageBytes = positive(updater, "maxPackageBytes");
+    if (auto cap = settings("VORANDELL_UPDATE_MAX_PACKAGE_BYTES"))
+        context.updater.maxPackageBytes = positiveSetting(*cap, "VORANDELL_UPDATE_MAX_PACKAGE_BYTES");
+    context.updater.maxManifestAge = std::chrono::days(positive(updater, "maxManifestAgeDays"));
+    context.updater.recordFile = userDataHome(settings) / context.identifier / "update-record.json";
 
     context.executable = std::move(executable);
     return context;

@@ -5,6 +5,8 @@
 #include "update/minisign.h"
 #include "update/semver.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +29,9 @@ struct UpdaterConfig {
     MinisignPublicKey publicKey;
     std::string extraCaFile;         // extra trusted CA bundle (PEM), empty for none
     std::string windowsInstallMode;  // used only by a Windows installer
+    std::uint64_t maxPackageBytes = 0;
+    std::chrono::seconds maxManifestAge{0};
+    std::filesystem::path recordFile;  // the highest version installed so far
 };
 
 // Built once at start-up, read-only afterwards.

@@ -59,7 +59,7 @@ struct StagingFolder {
 
 }  // namespace
 
-void replaceInstallation(const fs::path& package, const fs::path& installDir) {
+void replaceInstallation(const fs::path& package, const fs::path& installDir, const SemanticVersion& version) {
     if (readDescription(installDir).is_null())
         throw std::runtime_error(installDir.string() + " is not an installation made from a package");
 
@@ -71,6 +71,12 @@ void replaceInstallation(const fs::path& package, const fs::path& installDir) {
     unpack(package, staging.path);
     const auto description = readDescription(staging.path);
     if (description.is_null()) throw std::runtime_error("update package does not describe this program");
+    const auto describedText = description.value("version", nlohmann::json());
+    const auto described = describedText.is_string() ? SemanticVersion::parse(describedText.get<std::string>())
+                                                     : std::nullopt;
+    if (!described || *described != version)
+        throw std::runtime_error("update package describes version " + describedText.dump() + ", not the signed " +
+                                 version.toString());
     const auto executable = description.value("executable", "");
     if (executable.empty() || executable.find('/') != std::string::npos ||
         !fs::is_regular_file(staging.path / executable))

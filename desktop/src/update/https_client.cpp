@@ -23,6 +23,9 @@ struct CurlHandle {
 
 struct Sink {
     std::function<bool(const char*, std::size_t)> write;
+    std::uint64_t maxBytes = 0;
+    std::uint64_t received = 0;
+    bool tooLarge = false;
     std::optional<std::uint64_t> total;
     bool announced = false;
     const DownloadProgress* progress = nullptr;
@@ -32,6 +35,12 @@ struct Sink {
 std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     const auto bytes = size * count;
+    // Counted here as well: a server may announce no length, or a false one.
+    if (sink->received + bytes > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->received += bytes;
     if (sink->progress && *sink->progress) {
         if (!sink->announced) {
             curl_off_t length = -1;
@@ -70,6 +79,7 @@ void perform(const std::string& url, const HttpsOptions& options, Sink& sink) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "vorandell-desktop");
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maxBytes));
     if (!options.extraCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.extraCaFile.c_str());
     for (const auto& [name, value] : options.headers)
         handle.headers = curl_slist_append(handle.headers, (name + ": " + value).c_str());
@@ -83,6 +93,9 @@ void perform(const std::string& url, const HttpsOptions& options, Sink& sink) {
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     const auto result = curl_easy_perform(curl);
+    if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        throw std::runtime_error("the answer from " + url + " is larger than the allowed " +
+                                 std::to_string(sink.maxBytes) + " bytes");
     if (result != CURLE_OK)
         throw std::runtime_error("request to " + url + " failed: " + (*error ? error : curl_easy_strerror(result)));
 }
@@ -92,8 +105,8 @@ void perform(const std::string& url, const HttpsOptions& options, Sink& sink) {
 std::string httpsGet(const std::string& url, const HttpsOptions& options, std::size_t maxBytes) {
     std::string body;
     Sink sink;
+    sink.maxBytes = maxBytes;
     sink.write = [&](const char* data, std::size_t size) {
-        if (body.size() + size > maxBytes) return false;
         body.append(data, size);
         return true;
     };
@@ -102,10 +115,11 @@ std::string httpsGet(const std::string& url, const HttpsOptions& options, std::s
 }
 
 void httpsDownload(const std::string& url, const HttpsOptions& options, const std::filesystem::path& destination,
-                   const DownloadProgress& progress) {
+                   std::uint64_t maxBytes, const DownloadProgress& progress) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(destination.c_str(), "wb"), std::fclose);
     if (!file) throw std::runtime_error("cannot write " + destination.string());
     Sink sink;
+    sink.maxBytes = maxBytes;
     sink.progress = &progress;
     sink.write = [&](const char* data, std::size_t size) { return std::fwrite(data, 1, size, file.get()) == size; };
     perform(url, options, sink);

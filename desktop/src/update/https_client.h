@@ -21,9 +21,10 @@ struct HttpsOptions {
 using DownloadProgress = std::function<void(std::optional<std::uint64_t> total, std::size_t chunk)>;
 
 // Both refuse any address (including a redirect target) that is not HTTPS,
-// and throw std::runtime_error on transport errors and non-2xx answers.
+// stop as soon as the answer is announced or grows larger than maxBytes, and
+// throw std::runtime_error on transport errors, oversize and non-2xx answers.
 std::string httpsGet(const std::string& url, const HttpsOptions& options, std::size_t maxBytes);
 void httpsDownload(const std::string& url, const HttpsOptions& options, const std::filesystem::path& destination,
-                   const DownloadProgress& progress);
+                   std::uint64_t maxBytes, const DownloadProgress& progress);
 
 }  // namespace vorandell

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace vorandell {
@@ -95,8 +96,22 @@ MinisignPublicKey MinisignPublicKey::parse(const std::string& setting) {
     return key;
 }
 
-MinisignVerdict verifyMinisign(const std::filesystem::path& file, const std::string& signatureText,
-                               const MinisignPublicKey& key) {
+namespace {
+
+struct ParsedSignature {
+    std::vector<std::uint8_t> blob;  // algorithm (2) + key id (8) + signature (64)
+    std::string trustedComment;
+    std::vector<std::uint8_t> globalSignature;
+
+    const std::uint8_t* algorithm() const { return blob.data(); }
+    const std::uint8_t* keyId() const { return blob.data() + 2; }
+    const std::uint8_t* signature() const { return blob.data() + 10; }
+};
+
+// Parses the signature text and checks everything that does not need the
+// signed file: the key id and the global signature over the trusted comment.
+std::variant<ParsedSignature, MinisignVerdict> checkSignatureText(const std::string& signatureText,
+                                                                  const MinisignPublicKey& key) {
     ensureSodium();
     auto sigLines = lines(signatureText);
     if (sigLines.size() < 4) {
@@ -104,40 +119,55 @@ MinisignVerdict verifyMinisign(const std::filesystem::path& file, const std::str
         if (auto decoded = base64Decode(trim(signatureText))) sigLines = lines(std::string(decoded->begin(), decoded->end()));
     }
     if (sigLines.size() < 4) return fail("signature is incomplete");
-    const auto signatureBlob = base64Decode(trim(sigLines[1]));
+    ParsedSignature parsed;
+    auto signatureBlob = base64Decode(trim(sigLines[1]));
     if (!signatureBlob || signatureBlob->size() != kSignatureBlobSize) return fail("signature line is malformed");
+    parsed.blob = std::move(*signatureBlob);
     if (!sigLines[2].starts_with(kTrustedPrefix)) return fail("trusted comment is missing");
-    const auto trustedComment = sigLines[2].substr(kTrustedPrefix.size());
-    const auto globalSignature = base64Decode(trim(sigLines[3]));
+    parsed.trustedComment = sigLines[2].substr(kTrustedPrefix.size());
+    auto globalSignature = base64Decode(trim(sigLines[3]));
     if (!globalSignature || globalSignature->size() != crypto_sign_BYTES) return fail("global signature is malformed");
+    parsed.globalSignature = std::move(*globalSignature);
 
-    const std::uint8_t* algorithm = signatureBlob->data();
-    const std::uint8_t* keyId = algorithm + 2;
-    const std::uint8_t* signature = keyId + 8;
-    if (std::memcmp(keyId, key.keyId.data(), key.keyId.size()) != 0)
+    if (std::memcmp(parsed.keyId(), key.keyId.data(), key.keyId.size()) != 0)
         return fail("signature was made with a different key");
+    std::vector<std::uint8_t> signedComment(parsed.signature(), parsed.signature() + crypto_sign_BYTES);
+    signedComment.insert(signedComment.end(), parsed.trustedComment.begin(), parsed.trustedComment.end());
+    if (crypto_sign_verify_detached(parsed.globalSignature.data(), signedComment.data(), signedComment.size(),
+                                    key.key.data()) != 0)
+        return fail("trusted comment signature does not match");
+    return parsed;
+}
 
+}  // namespace
+
+MinisignVerdict verifyTrustedComment(const std::string& signatureText, const MinisignPublicKey& key) {
+    auto checked = checkSignatureText(signatureText, key);
+    if (auto* verdict = std::get_if<MinisignVerdict>(&checked)) return *verdict;
+    return {true, {}, std::get<ParsedSignature>(checked).trustedComment};
+}
+
+MinisignVerdict verifyMinisign(const std::filesystem::path& file, const std::string& signatureText,
+                               const MinisignPublicKey& key) {
+    auto checked = checkSignatureText(signatureText, key);
+    if (auto* verdict = std::get_if<MinisignVerdict>(&checked)) return *verdict;
+    const auto& parsed = std::get<ParsedSignature>(checked);
+    const std::uint8_t* algorithm = parsed.algorithm();
     if (algorithm[0] == 'E' && algorithm[1] == 'D') {
         std::uint8_t hash[crypto_generichash_BYTES_MAX];
         if (!blake2b512(file, hash)) return fail("package cannot be read");
-        if (crypto_sign_verify_detached(signature, hash, sizeof hash, key.key.data()) != 0)
+        if (crypto_sign_verify_detached(parsed.signature(), hash, sizeof hash, key.key.data()) != 0)
             return fail("package signature does not match");
     } else if (algorithm[0] == 'E' && algorithm[1] == 'd') {
         const auto bytes = readWhole(file);
         if (!bytes) return fail("package cannot be read");
-        if (crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(bytes->data()),
+        if (crypto_sign_verify_detached(parsed.signature(), reinterpret_cast<const unsigned char*>(bytes->data()),
                                         bytes->size(), key.key.data()) != 0)
             return fail("package signature does not match");
     } else {
         return fail("unsupported signature algorithm");
     }
-
-    std::vector<std::uint8_t> signedComment(signature, signature + crypto_sign_BYTES);
-    signedComment.insert(signedComment.end(), trustedComment.begin(), trustedComment.end());
-    if (crypto_sign_verify_detached(globalSignature->data(), signedComment.data(), signedComment.size(),
-                                    key.key.data()) != 0)
-        return fail("trusted comment signature does not match");
-    return {true, {}, trustedComment};
+    return {true, {}, parsed.trustedComment};
 }
 
 }  // namespace vorandell

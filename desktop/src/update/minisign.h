@@ -28,4 +28,9 @@ struct MinisignVerdict {
 MinisignVerdict verifyMinisign(const std::filesystem::path& file, const std::string& signatureText,
                                const MinisignPublicKey& key);
 
+// The same checks without the file: the key ids must match and the global
+// signature must cover the trusted comment. This lets the claims a release
+// makes about itself be trusted before anything is downloaded.
+MinisignVerdict verifyTrustedComment(const std::string& signatureText, const MinisignPublicKey& key);
+
 }  // namespace vorandell

@@ -1,9 +1,11 @@
 #include "update/updater.h"
 
+#include "update/install_record.h"
 #include "update/package_install.h"
 
 #include <unistd.h>
 
+#include <iostream>
 #include <stdexcept>
 
 namespace vorandell {
@@ -59,13 +61,22 @@ HttpsOptions Updater::cancellable(HttpsOptions request) const {
     return request;
 }
 
+UpdatePolicy Updater::policy() const {
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    return {current_, readHighestInstalled(config_.recordFile), config_.maxManifestAge, now};
+}
+
 std::optional<nlohmann::json> Updater::check(const HttpsOptions& request) {
     auto offer =
         parseReleaseManifest(httpsGet(config_.endpoint, cancellable(request), kMaxManifestBytes), platformKeys());
-    if (!(offer.version > current_)) return std::nullopt;
+    const auto verdict = verifyTrustedComment(offer.signature, config_.publicKey);
+    if (!verdict.valid) throw std::runtime_error("update rejected: " + verdict.reason);
+    const auto claims = parseReleaseClaims(verdict.trustedComment);
+    if (!judgeOffer(offer, claims, policy())) return std::nullopt;
 
-    nlohmann::json record{{"currentVersion", currentText_}, {"version", offer.versionText}, {"rawJson", offer.raw}};
-    if (offer.pubDate) record["date"] = *offer.pubDate;
+    // The date shown is the signed one; the manifest's own pub_date is not covered by the signature.
+    nlohmann::json record{{"currentVersion", currentText_}, {"version", offer.versionText}, {"rawJson", offer.raw},
+                          {"date", claims.signedAtText}};
     if (offer.notes) record["body"] = *offer.notes;
     std::lock_guard lock(mutex_);
     const auto rid = nextRid_++;
@@ -86,7 +97,7 @@ void Updater::download(std::uint64_t rid, const HttpsOptions& request, const Eve
     const auto path = freshDownloadPath();
     bool started = false;
     try {
-        httpsDownload(pending.offer.url, cancellable(request), path, [&](std::optional<std::uint64_t> total, std::size_t chunk) {
+        httpsDownload(pending.offer.url, cancellable(request), path, config_.maxPackageBytes, [&](std::optional<std::uint64_t> total, std::size_t chunk) {
             if (!started) {
                 events({{"event", "Started"}, {"data", {{"contentLength", total ? nlohmann::json(*total) : nullptr}}}});
                 started = true;
@@ -110,7 +121,18 @@ void Updater::download(std::uint64_t rid, const HttpsOptions& request, const Eve
 void Updater::install(std::uint64_t rid) {
     const auto pending = takeSnapshot(rid);
     if (pending.package.empty()) throw std::runtime_error("the update has not been downloaded");
-    installSignedPackage(pending.package, pending.offer.signature, config_.publicKey, installDir_);
+    const auto claims = installSignedPackage(
+        pending.package, pending.offer.signature, config_.publicKey, installDir_, [&](const ReleaseClaims& signedClaims) {
+            // The record may have moved since the check, e.g. another instance installed a release.
+            if (!judgeOffer(pending.offer, signedClaims, policy()))
+                throw std::runtime_error("version " + signedClaims.versionText + " is not newer than the running one");
+        });
+    try {
+        recordInstalled(config_.recordFile, claims.version);
+    } catch (const std::exception& e) {
+        // The new version is in place and will refuse older releases by its own version.
+        std::cerr << "vorandell-desktop: " << e.what() << '\n';
+    }
     std::lock_guard lock(mutex_);
     std::error_code ignored;
     fs::remove(pending.package, ignored);

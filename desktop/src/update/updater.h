@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "update/https_client.h"
 #include "update/manifest.h"
+#include "update/release_claims.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,11 @@
 namespace vorandell {
 
 // The host side of self-update: asks the endpoint, holds offered updates as
-// numbered resources for the page, downloads and installs them. Every method
-// blocks on the network or the disk: call them off the main thread.
+// numbered resources for the page, downloads and installs them. An offer is
+// judged on the claims its signature covers before anything is downloaded,
+// and again on the verified package before it is installed; any refusal
+// leaves the running installation as it is. Every method blocks on the
+// network or the disk: call them off the main thread.
 class Updater {
 public:
     using EventSink = std::function<void(const nlohmann::json& event)>;
@@ -43,6 +47,7 @@ private:
     };
     Pending takeSnapshot(std::uint64_t rid);
     HttpsOptions cancellable(HttpsOptions request) const;
+    UpdatePolicy policy() const;
 
     UpdaterConfig config_;
     SemanticVersion current_;

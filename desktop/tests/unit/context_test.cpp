@@ -16,6 +16,7 @@ SettingLookup settingsFrom(std::map<std::string, std::string> values) {
 }
 
 AppContext build(std::string_view config, std::map<std::string, std::string> settings = {}, bool dev = false) {
+    settings.emplace("HOME", "/home/ana");
     return buildContext(config, embeddedContent(), settingsFrom(std::move(settings)), dev, "/opt/vorandell/run");
 }
 
@@ -35,6 +36,10 @@ TEST(AppContext, ReadsTheShippedConfiguration) {
     EXPECT_TRUE(context.updater.endpoint.ends_with("/desktop/latest.json"));
     EXPECT_EQ(context.updater.windowsInstallMode, "passive");
     EXPECT_TRUE(context.updater.extraCaFile.empty());
+    EXPECT_EQ(context.updater.maxPackageBytes, 256u << 20);
+    EXPECT_EQ(context.updater.maxManifestAge, std::chrono::days(30));
+    EXPECT_EQ(context.updater.recordFile,
+              "/home/ana/.local/share/" + context.identifier + "/update-record.json");
     // Three dot-separated labels, the last being "platform".
     EXPECT_EQ(std::count(context.identifier.begin(), context.identifier.end(), '.'), 2);
     EXPECT_TRUE(context.identifier.ends_with(".platform"));
@@ -57,6 +62,16 @@ TEST(AppContext, SettingsReplaceTheUpdateEndpointKeyAndCa) {
     EXPECT_EQ(context.updater.extraCaFile, "/tmp/ca.pem");
 }
 
+TEST(AppContext, SettingsPlaceTheUpdateRecordAndCapThePackage) {
+    const auto context = build(embeddedConfig(), {{"XDG_DATA_HOME", "/data"},
+                                                  {"VORANDELL_UPDATE_MAX_PACKAGE_BYTES", "4096"}});
+    EXPECT_EQ(context.updater.recordFile, "/data/" + context.identifier + "/update-record.json");
+    EXPECT_EQ(context.updater.maxPackageBytes, 4096u);
+    // A relative XDG_DATA_HOME is invalid for the base-directory rules and ignored.
+    EXPECT_EQ(build(embeddedConfig(), {{"XDG_DATA_HOME", "data"}}).updater.recordFile.parent_path().parent_path(),
+              "/home/ana/.local/share");
+}
+
 TEST(AppContext, FailsOnABrokenConfiguration) {
     auto config = nlohmann::json::parse(embeddedConfig());
     auto without = [&](const char* a, const char* b = nullptr) {
@@ -73,9 +88,15 @@ TEST(AppContext, FailsOnABrokenConfiguration) {
     for (const auto& bad : {std::string("{"), without("version"), without("window", "minWidth"), without("updater"),
                             with(P("/version"), "zero"), with(P("/window/width"), -5),
                             with(P("/updater/endpoints"), nlohmann::json::array()),
-                            with(P("/updater/pubkey"), "not a key"), with(P("/permissions/main/0"), "dialog")})
+                            with(P("/updater/pubkey"), "not a key"), with(P("/permissions/main/0"), "dialog"),
+                            without("updater", "maxPackageBytes"), with(P("/updater/maxPackageBytes"), 0),
+                            with(P("/updater/maxPackageBytes"), -1), with(P("/updater/maxManifestAgeDays"), "30"),
+                            without("updater", "maxManifestAgeDays")})
         EXPECT_THROW(build(bad), std::runtime_error) << bad.substr(0, 120);
     EXPECT_THROW(build(embeddedConfig(), {{"VORANDELL_UPDATE_PUBLIC_KEY", "garbage"}}), std::runtime_error);
+    for (const char* cap : {"0", "-5", "12kB", "big", "99999999999999999999999"})
+        EXPECT_THROW(build(embeddedConfig(), {{"VORANDELL_UPDATE_MAX_PACKAGE_BYTES", cap}}), std::runtime_error)
+            << cap;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace vorandell {
 namespace {
 
@@ -98,6 +101,27 @@ TEST_F(MinisignTest, RejectsMalformedSignatures) {
         EXPECT_FALSE(verify(bad, keys).valid) << bad;
 }
 
+TEST_F(MinisignTest, TrustsACommentWithoutTheFileOnlyUnderTheRightKey) {
+    const auto signature = signWithMinisign(package, keys, "version:0.2.0");
+    const auto verdict = verifyTrustedComment(signature, MinisignPublicKey::parse(keys.setting()));
+    EXPECT_TRUE(verdict.valid) << verdict.reason;
+    EXPECT_EQ(verdict.trustedComment, "version:0.2.0");
+
+    auto edited = signature;
+    edited.replace(edited.find("version:0.2.0"), 13, "version:0.9.0");
+    struct Case {
+        std::string signature;
+        const MinisignKeys* key;
+        const char* reason;
+    };
+    for (const auto& c : {Case{edited, &keys, "trusted comment"}, Case{signature, &otherKeys, "different key"},
+                          Case{signature.substr(0, signature.rfind('\n', signature.size() - 2)), &keys, "incomplete"}}) {
+        const auto refused = verifyTrustedComment(c.signature, MinisignPublicKey::parse(c.key->setting()));
+        EXPECT_FALSE(refused.valid);
+        EXPECT_NE(refused.reason.find(c.reason), std::string::npos) << refused.reason;
+    }
+}
+
 TEST(MinisignPublicKey, RejectsWhatIsNotAKey) {
     for (const char* bad : {"", "not base64!", "dGVzdA==", "RWQAAAAAAAAAAAAAAA=="})
         EXPECT_THROW(MinisignPublicKey::parse(bad), std::runtime_error) << bad;
@@ -126,8 +150,13 @@ protected:
         ASSERT_EQ(runProgram({"tar", "-czf", package, "-C", stage, "."}), 0);
     }
 
-    void install(const std::string& signature) {
-        installSignedPackage(package, signature, MinisignPublicKey::parse(keys.setting()), installed);
+    static std::string claims(const std::string& version) {
+        return "version:" + version + "\tfile:package.tar.gz\tdate:2026-12-01T10:00:00Z";
+    }
+
+    ReleaseClaims install(const std::string& signature,
+                          const std::function<void(const ReleaseClaims&)>& approve = [](const ReleaseClaims&) {}) {
+        return installSignedPackage(package, signature, MinisignPublicKey::parse(keys.setting()), installed, approve);
     }
 
     void expectUntouched() {
@@ -141,7 +170,12 @@ protected:
 };
 
 TEST_F(PackageInstallTest, ReplacesTheWholeInstallation) {
-    install(signWithMinisign(package, keys, "c"));
+    std::optional<ReleaseClaims> judged;
+    const auto claimsInstalled =
+        install(signWithMinisign(package, keys, claims("0.2.0")), [&](const ReleaseClaims& c) { judged = c; });
+    ASSERT_TRUE(judged);
+    EXPECT_EQ(judged->versionText, "0.2.0");
+    EXPECT_EQ(claimsInstalled.versionText, "0.2.0");
     EXPECT_EQ(readFile(installed / "run"), "new program");
     EXPECT_FALSE(fs::exists(installed / "old-only"));
     for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -149,12 +183,24 @@ TEST_F(PackageInstallTest, ReplacesTheWholeInstallation) {
 }
 
 TEST_F(PackageInstallTest, ChangesNothingForABadlySignedPackage) {
-    EXPECT_THROW(install(signWithMinisign(package, otherKeys, "c")), std::runtime_error);
+    EXPECT_THROW(install(signWithMinisign(package, otherKeys, claims("0.2.0"))), std::runtime_error);
+    expectUntouched();
+}
+
+TEST_F(PackageInstallTest, ChangesNothingWhenTheClaimsAreRefusedOrDoNotMatchThePackage) {
+    const auto refuse = [](const ReleaseClaims&) { throw std::runtime_error("refusing a rollback"); };
+    EXPECT_THROW(install(signWithMinisign(package, keys, claims("0.2.0")), refuse), std::runtime_error);
+    expectUntouched();
+    // A genuine 0.2.0 archive signed as if it were 0.3.0.
+    EXPECT_THROW(install(signWithMinisign(package, keys, claims("0.3.0"))), std::runtime_error);
+    expectUntouched();
+    // A signature that binds no version at all.
+    EXPECT_THROW(install(signWithMinisign(package, keys, "vorandell-desktop 0.2.0")), std::runtime_error);
     expectUntouched();
 }
 
 TEST_F(PackageInstallTest, ChangesNothingForATruncatedPackage) {
-    const auto signature = signWithMinisign(package, keys, "c");
+    const auto signature = signWithMinisign(package, keys, claims("0.2.0"));
     const auto bytes = readFile(package);
     writeFile(package, bytes.substr(0, bytes.size() - 20));
     EXPECT_THROW(install(signature), std::runtime_error);
@@ -167,13 +213,13 @@ TEST_F(PackageInstallTest, ChangesNothingForASignedArchiveOfSomethingElse) {
     fs::create_directories(stage);
     writeFile(stage / "readme", "not the program");
     ASSERT_EQ(runProgram({"tar", "-czf", package, "-C", stage, "."}), 0);
-    EXPECT_THROW(install(signWithMinisign(package, keys, "c")), std::runtime_error);
+    EXPECT_THROW(install(signWithMinisign(package, keys, claims("0.2.0"))), std::runtime_error);
     expectUntouched();
 }
 
 TEST_F(PackageInstallTest, NeverReplacesAFolderThatWasNotInstalledFromAPackage) {
     fs::remove(installed / "package.json");
-    EXPECT_THROW(install(signWithMinisign(package, keys, "c")), std::runtime_error);
+    EXPECT_THROW(install(signWithMinisign(package, keys, claims("0.2.0"))), std::runtime_error);
     EXPECT_EQ(readFile(installed / "run"), "old program");
 }
 

@@ -133,12 +133,18 @@ nlohmann::json HostProcess::waitFor(const std::string& step) {
     }
 }
 
+int HostProcess::waitForStartedProcess() {
+    if (pid_ > 0) {
+        status_ = waitForChild(pid_);
+        pid_ = -1;
+    }
+    return status_;
+}
+
 int HostProcess::waitForExit() {
     while (readMore()) {
     }
-    const int status = waitForChild(pid_);
-    pid_ = -1;
-    return status;
+    return waitForStartedProcess();
 }
 
 std::string HostProcess::log() const { return "---- host output ----\n" + outputText_; }

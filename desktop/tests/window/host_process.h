@@ -34,12 +34,16 @@ public:
     // Waits until every process holding the output has ended (a restarted
     // instance inherits it) and returns the exit status of the one started here.
     int waitForExit();
+    // Waits for the process started here only (not for a restarted instance)
+    // and returns its exit status; output keeps being read by waitFor.
+    int waitForStartedProcess();
     std::string log() const;
 
 private:
     bool readMore();
 
     pid_t pid_ = -1;
+    int status_ = -1;
     int output_ = -1;
     std::string pending_;
     std::string outputText_;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -69,6 +71,14 @@ Geometry geometryOf(const std::string& window) {
     return g;
 }
 
+// Width and height of the window's first icon image ("_NET_WM_ICON(CARDINAL) = 16, 16"),
+// or xprop's "not found".
+std::string windowIcon(const std::string& window) {
+    return captureOutput({"xprop", "-id", window, "-len", "8", "_NET_WM_ICON"});
+}
+
+constexpr const char* kHasIcon = "_NET_WM_ICON(CARDINAL) = ";
+
 // Asks the window to close the way a window manager's close button does.
 void requestClose(const std::string& window) {
     Display* display = XOpenDisplay(nullptr);
@@ -105,6 +115,7 @@ struct Session {
     json load, bridge, dialog, confirmOpen, confirm, updateCheck, updateInstall, resized, deep;
     Geometry opened, shrunk;
     std::string sizeHints;  // WM_NORMAL_HINTS as xprop prints them
+    std::string icon;       // the start of _NET_WM_ICON as xprop prints it
     bool restarted = false;
 };
 
@@ -117,6 +128,7 @@ Session runProbe(HostProcess& host) {
     const auto main = waitForWindows(kMainTitle, 1).front();
     s.opened = geometryOf(main);
     s.sizeHints = captureOutput({"xprop", "-id", main, "WM_NORMAL_HINTS"});
+    s.icon = windowIcon(main);
     s.bridge = host.waitFor("bridge");
 
     host.waitFor("dialog-open");
@@ -253,6 +265,8 @@ TEST_F(HostWindowTest, ProductHostOpensItsWindowAndEndsWhenItCloses) {
     const auto g = geometryOf(main);
     EXPECT_EQ(g.width, 1360);
     EXPECT_EQ(g.height, 860);
+    // The icon the build laid out beside the executable.
+    EXPECT_NE(windowIcon(main).find(kHasIcon), std::string::npos) << windowIcon(main);
     requestClose(main);
     EXPECT_EQ(host.waitForExit(), 0);
 }
@@ -306,8 +320,9 @@ private:
     int port_ = 0;
 };
 
+// Members are public so that the attacks below can reach what was published.
 class HostUpdateTest : public HostWindowTest {
-protected:
+public:
     void SetUp() override {
         keys = makeMinisignKeys(home.path(), "release");
         otherKeys = makeMinisignKeys(home.path(), "other");
@@ -325,32 +340,35 @@ protected:
                   R"({"name":"vorandell","version":"0.1.0","executable":"vorandell-desktop"})");
     }
 
-    // Packages the 0.2.0 build with the release script, signed with `signer`,
-    // and publishes a manifest offering `offeredVersion`.
-    void publish(const MinisignKeys& signer, const std::string& offeredVersion) {
-        ASSERT_EQ(runProgram({PACKAGE_SCRIPT, "--binary", PROBE_NEXT_HOST, "--version", "0.2.0", "--out",
-                              www.string(), "--secret-key", signer.secretKey.string(), "--arch", "x86_64"}),
+    static constexpr const char* kPackageName = "vorandell-desktop-0.2.0-linux-x86_64.tar.gz";
+
+    // Packages the 0.2.0 build with the release script as `version`, signed
+    // with `signer`, and publishes the manifest the script writes.
+    void publish(const MinisignKeys& signer, const std::string& version = "0.2.0") {
+        for (const auto& entry : fs::directory_iterator(www)) fs::remove_all(entry.path());
+        ASSERT_EQ(runProgram({PACKAGE_SCRIPT, "--binary", PROBE_NEXT_HOST, "--share", HOST_SHARE_DIR, "--version",
+                              version, "--out", www.string(), "--secret-key", signer.secretKey.string(), "--arch", "x86_64",
+                              "--base-url", server->url(""), "--notes", "Mejoras"}),
                   0);
-        const std::string name = "vorandell-desktop-0.2.0-linux-x86_64.tar.gz";
-        json manifest{{"version", offeredVersion},
-                      {"notes", "Mejoras"},
-                      {"pub_date", "2026-12-01T10:00:00Z"},
-                      {"platforms",
-                       {{"linux-x86_64",
-                         {{"url", server->url(name)}, {"signature", readFile(www / (name + ".minisig"))}}}}}};
-        writeFile(www / "latest.json", manifest.dump(2));
     }
 
-    EnvChanges updateEnv(const std::string& endpoint) const {
-        return hostEnv({{"VORANDELL_UPDATE_ENDPOINT", endpoint},
-                        {"VORANDELL_UPDATE_PUBLIC_KEY", keys.setting()},
-                        {"VORANDELL_UPDATE_CA_FILE", (home / "cert.pem").string()}});
+    json manifest() const { return json::parse(readFile(www / "latest.json")); }
+    void setManifest(const json& value) const { writeFile(www / "latest.json", value.dump(2)); }
+    json& entry(json& value) const { return value["platforms"]["linux-x86_64"]; }
+    fs::path package() const { return www / kPackageName; }
+
+    EnvChanges updateEnv(const std::string& endpoint, EnvChanges extra = {}) const {
+        extra.emplace("VORANDELL_UPDATE_ENDPOINT", endpoint);
+        extra.emplace("VORANDELL_UPDATE_PUBLIC_KEY", keys.setting());
+        extra.emplace("VORANDELL_UPDATE_CA_FILE", (home / "cert.pem").string());
+        return hostEnv(extra);
     }
 
-    // Runs the installed program once; it must leave the installation as it was.
-    Session runUnchanged(const std::string& endpoint) {
+    // Runs the installed program once; it must keep running and leave the
+    // installation as it was.
+    Session runUnchanged(const std::string& endpoint, const EnvChanges& extra = {}) {
         const auto before = readFile(installDir / "vorandell-desktop");
-        HostProcess host(installDir / "vorandell-desktop", updateEnv(endpoint));
+        HostProcess host(installDir / "vorandell-desktop", updateEnv(endpoint, extra));
         auto s = runProbe(host);
         EXPECT_FALSE(s.restarted);
         EXPECT_EQ(host.waitForExit(), 0);
@@ -361,6 +379,8 @@ protected:
         return s;
     }
 
+    fs::path recordFile() const { return home / "data" / "com.vorandell.platform" / "update-record.json"; }
+
     fs::path www = home / "www";
     fs::path installDir = home / "opt" / "vorandell";
     MinisignKeys keys, otherKeys;
@@ -368,7 +388,8 @@ protected:
 };
 
 TEST_F(HostUpdateTest, InstallsASignedNewerPackageAndRestartsIntoIt) {
-    publish(keys, "0.2.0");
+    publish(keys);
+    auto published = manifest();
     HostProcess host(installDir / "vorandell-desktop", updateEnv(server->url("latest.json")));
     const auto first = runProbe(host);
     ASSERT_TRUE(first.restarted) << first.updateCheck << first.updateInstall;
@@ -376,29 +397,38 @@ TEST_F(HostUpdateTest, InstallsASignedNewerPackageAndRestartsIntoIt) {
     EXPECT_TRUE(record["rid"].is_number_unsigned());
     EXPECT_EQ(record["currentVersion"], "0.1.0");
     EXPECT_EQ(record["version"], "0.2.0");
-    EXPECT_EQ(record["date"], "2026-12-01T10:00:00Z");
+    // The date shown is the one the release script signed.
+    EXPECT_EQ(record["date"], published["pub_date"]);
+    EXPECT_NE(entry(published)["signature"].get<std::string>().find(
+                  "trusted comment: version:0.2.0\tfile:" + std::string(kPackageName) + "\tdate:" +
+                  published["pub_date"].get<std::string>()),
+              std::string::npos);
     EXPECT_EQ(record["body"], "Mejoras");
     EXPECT_EQ(record["rawJson"]["version"], "0.2.0");
     EXPECT_EQ(first.updateInstall["install"], json({{"ok", nullptr}}));
     EXPECT_EQ(first.updateInstall["events"], json({"Started", "Progress", "Finished"}));
+    // The first installation was laid out without share/, so it had no icon.
+    EXPECT_EQ(first.icon.find(kHasIcon), std::string::npos) << first.icon;
 
     // The restarted program is the new version, keeps the page's storage and,
     // now being current, is offered nothing.
+    // The old instance's window may linger until it has ended, and the new
+    // one's can even reuse its id: wait for the old instance first.
+    EXPECT_EQ(host.waitForStartedProcess(), 0);
     const auto second = runProbe(host);
     EXPECT_FALSE(second.restarted);
     EXPECT_EQ(second.load["runs"], 1);
     EXPECT_EQ(second.bridge["version"], json({{"ok", "0.2.0"}}));
+    // The package brought the icon and the launcher.
+    EXPECT_NE(second.icon.find(kHasIcon), std::string::npos) << second.icon;
+    EXPECT_TRUE(fs::exists(installDir / "share/icons/hicolor/256x256/apps/com.vorandell.platform.png"));
+    EXPECT_NE(readFile(installDir / "share/applications/com.vorandell.platform.desktop").find(
+                  "Icon=com.vorandell.platform"),
+              std::string::npos);
     EXPECT_EQ(second.updateCheck, json({{"step", "update-check"}, {"path", "/"}, {"ok", nullptr}}));
     EXPECT_EQ(host.waitForExit(), 0);
     EXPECT_NE(readFile(installDir / "package.json").find("\"0.2.0\""), std::string::npos);
-}
-
-TEST_F(HostUpdateTest, RefusesAPackageSignedWithAnotherKey) {
-    publish(otherKeys, "0.2.0");
-    const auto s = runUnchanged(server->url("latest.json"));
-    EXPECT_TRUE(s.updateCheck["ok"].is_object());
-    ASSERT_TRUE(s.updateInstall["install"].contains("error")) << s.updateInstall;
-    EXPECT_NE(s.updateInstall["install"]["error"].get<std::string>().find("different key"), std::string::npos);
+    EXPECT_EQ(json::parse(readFile(recordFile())), json({{"highestInstalled", "0.2.0"}}));
 }
 
 TEST_F(HostUpdateTest, OffersNothingForTheSameVersion) {
@@ -408,11 +438,116 @@ TEST_F(HostUpdateTest, OffersNothingForTheSameVersion) {
 }
 
 TEST_F(HostUpdateTest, RefusesAnEndpointWithoutHttps) {
-    publish(keys, "0.2.0");
+    publish(keys);
     const auto s = runUnchanged("http://127.0.0.1:" + std::to_string(server->port()) + "/latest.json");
     ASSERT_TRUE(s.updateCheck.contains("error")) << s.updateCheck;
     EXPECT_NE(s.updateCheck["error"].get<std::string>().find("non-HTTPS"), std::string::npos);
 }
+
+// ---- attacks on the update channel ---------------------------------------------------
+
+// "2026-12-15T10:00:00Z" for a moment `ago` before now.
+std::string utcTimestamp(std::chrono::seconds ago) {
+    const std::time_t moment = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - ago);
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+struct Attack {
+    std::string name;
+    // Changes what the server offers after a genuine 0.2.0 release was published.
+    std::function<void(HostUpdateTest&)> tamper;
+    EnvChanges env;
+    std::string refusedAt;  // "check" or "install"
+    std::string reason;     // part of the error the page receives
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
+
+class UpdateAttackTest : public HostUpdateTest, public ::testing::WithParamInterface<Attack> {};
+
+struct Attacks {
+    static void flipByte(HostUpdateTest& t) {
+        auto bytes = readFile(t.package());
+        bytes[bytes.size() / 2] ^= 0x20;
+        writeFile(t.package(), bytes);
+    }
+    static void truncate(HostUpdateTest& t) { fs::resize_file(t.package(), fs::file_size(t.package()) / 2); }
+    static void signWithAnotherKey(HostUpdateTest& t) { t.publish(t.otherKeys); }
+    static void recordANewerInstall(HostUpdateTest& t) {
+        fs::create_directories(t.recordFile().parent_path());
+        writeFile(t.recordFile(), R"({"highestInstalled":"0.3.0"})");
+    }
+    // A genuine, correctly signed older release whose manifest claims it is newer.
+    static void replayAsNewer(HostUpdateTest& t) {
+        auto m = t.manifest();
+        m["version"] = "0.3.0";
+        t.setManifest(m);
+    }
+    // The manifest points at another file than the one its signature names.
+    static void mixFiles(HostUpdateTest& t) {
+        const std::string other = "vorandell-desktop-0.2.1-linux-x86_64.tar.gz";
+        fs::copy_file(t.package(), t.www / other);
+        auto m = t.manifest();
+        t.entry(m)["url"] = t.server->url(other);
+        t.setManifest(m);
+    }
+    // A release signed long ago, served again as if nothing newer existed.
+    static void serveStale(HostUpdateTest& t) {
+        const auto signedAt = utcTimestamp(std::chrono::days(45));
+        fs::remove(t.package().string() + ".minisig");
+        const auto signature = signWithMinisign(
+            t.package(), t.keys,
+            "version:0.2.0\tfile:" + std::string(HostUpdateTest::kPackageName) + "\tdate:" + signedAt);
+        auto m = t.manifest();
+        m["pub_date"] = signedAt;
+        t.entry(m)["signature"] = signature;
+        t.setManifest(m);
+    }
+    static void downgradeToHttp(HostUpdateTest& t) {
+        auto m = t.manifest();
+        t.entry(m)["url"] = "http://127.0.0.1:" + std::to_string(t.server->port()) + "/" + HostUpdateTest::kPackageName;
+        t.setManifest(m);
+    }
+};
+
+TEST_P(UpdateAttackTest, IsRefusedAndTheCurrentVersionKeepsRunning) {
+    const auto& attack = GetParam();
+    publish(keys);
+    attack.tamper(*this);
+    const auto recordBefore = fs::exists(recordFile()) ? readFile(recordFile()) : std::string();
+    const auto s = runUnchanged(server->url("latest.json"), attack.env);
+    std::string error;
+    if (attack.refusedAt == "check") {
+        ASSERT_TRUE(s.updateCheck.contains("error")) << s.updateCheck;
+        error = s.updateCheck["error"].get<std::string>();
+    } else {
+        ASSERT_TRUE(s.updateCheck["ok"].is_object()) << s.updateCheck;
+        ASSERT_TRUE(s.updateInstall["install"].contains("error")) << s.updateInstall;
+        error = s.updateInstall["install"]["error"].get<std::string>();
+    }
+    EXPECT_NE(error.find(attack.reason), std::string::npos) << error;
+    EXPECT_EQ(fs::exists(recordFile()) ? readFile(recordFile()) : std::string(), recordBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateChannel, UpdateAttackTest,
+    ::testing::Values(
+        Attack{"Tampered", Attacks::flipByte, {}, "install", "package signature does not match"},
+        Attack{"Truncated", Attacks::truncate, {}, "install", "package signature does not match"},
+        Attack{"WrongKey", Attacks::signWithAnotherKey, {}, "check", "different key"},
+        Attack{"OlderThanInstalledBefore", Attacks::recordANewerInstall, {}, "check", "refusing a rollback"},
+        Attack{"ReplayedOlderManifest", Attacks::replayAsNewer, {}, "check", "the signed release is 0.2.0"},
+        Attack{"MixedFileAndSignature", Attacks::mixFiles, {}, "check", "but the signed release is " +
+                                                                             std::string(HostUpdateTest::kPackageName)},
+        Attack{"StaleManifest", Attacks::serveStale, {}, "check", "may be frozen"},
+        Attack{"Oversized", [](HostUpdateTest&) {}, {{"VORANDELL_UPDATE_MAX_PACKAGE_BYTES", "4096"}}, "install",
+               "larger than the allowed 4096 bytes"},
+        Attack{"HttpPackage", Attacks::downgradeToHttp, {}, "check", "must use HTTPS"}),
+    [](const ::testing::TestParamInfo<Attack>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vorandell::test

@@ -1,3 +1,4 @@
+#include "app/rendering.h"
 #include "platform/gtk/web_view.h"
 #include "platform/platform.h"
 
@@ -18,6 +19,10 @@ public:
 
     int run(const AppContext& context, const CommandDispatcher& commands,
             const std::vector<PageScript>& scripts) override {
+        // GTK's GL renderer on software OpenGL takes seconds to draw the first
+        // frame and much memory; a renderer the user chose is kept.
+        softwareRendering_ = !hasGpuRenderNode();
+        if (softwareRendering_) g_setenv("GSK_RENDERER", "cairo", FALSE);
         if (!gtk_init_check()) throw PlatformError("cannot open a display");
         context_ = &context;
         commands_ = &commands;
@@ -114,6 +119,7 @@ private:
         auto* self = static_cast<GtkPlatform*>(data);
         if (self->window_) return;
         const auto& config = self->context_->window;
+        useOwnIcon(*self->context_);
         self->window_ = GTK_WINDOW(gtk_application_window_new(app));
         gtk_window_set_title(self->window_, config.title.c_str());
         gtk_window_set_default_size(self->window_, config.width, config.height);
@@ -121,7 +127,8 @@ private:
         gtk_window_set_resizable(self->window_, TRUE);
         gtk_window_set_decorated(self->window_, TRUE);
 
-        self->view_ = gtk::createWebView(*self->context_, *self->commands_, *self->scripts_);
+        self->view_ = gtk::createWebView(*self->context_, *self->commands_, *self->scripts_,
+                                         self->softwareRendering_);
         if (!self->view_) {
             self->startError_ = "the web view cannot be created";
             g_application_quit(G_APPLICATION(app));
@@ -131,6 +138,16 @@ private:
         gtk_window_present(self->window_);
         centre(self->window_, config.width, config.height);
         gtk_widget_grab_focus(GTK_WIDGET(self->view_));
+    }
+
+    // The package carries its icon in share/icons beside the executable, so a
+    // copy unpacked anywhere shows it without being registered with the desktop.
+    static void useOwnIcon(const AppContext& context) {
+        const auto icons = context.executable.parent_path() / "share" / "icons";
+        GtkIconTheme* theme = gtk_icon_theme_get_for_display(gdk_display_get_default());
+        gtk_icon_theme_add_search_path(theme, icons.c_str());
+        // Named after the identifier, like the launcher, so desktops match window and launcher.
+        gtk_window_set_default_icon_name(context.identifier.c_str());
     }
 
     // GTK 4 leaves placement to the window manager; on X11 the host asks for
@@ -164,6 +181,7 @@ private:
     WebKitWebView* view_ = nullptr;
     std::optional<int> exitStatus_;
     std::string startError_;
+    bool softwareRendering_ = false;
 };
 
 }  // namespace

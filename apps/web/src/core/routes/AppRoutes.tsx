@@ -15,6 +15,7 @@ const AdminArea = lazyScreen(() => import('../frame/AdminArea'), 'AdminArea');
 const SettingsDialog = lazyScreen(() => import('../settings/SettingsDialog'), 'SettingsDialog');
 const RenderFailureProbe = lazyScreen(() => import('./RenderFailureProbe'), 'RenderFailureProbe');
 const WorkListProbe = lazyScreen(() => import('../../work/WorkListProbe'), 'WorkListProbe');
+const ScheduleProbe = lazyScreen(() => import('../../work/ScheduleProbe'), 'ScheduleProbe');
 
 /** Throws while rendering; only the end-to-end build has this route, to prove the error screen. */
 const renderFailureRoute =
@@ -22,6 +23,9 @@ const renderFailureRoute =
 
 /** Lists the user's tasks with their operations; only the end-to-end build has this route. */
 const workListRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/work" element={<WorkListProbe />} /> : null;
+
+/** Reminders with a bare editor holding the schedule controls; only the end-to-end build has this route. */
+const scheduleRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/schedule" element={<ScheduleProbe />} /> : null;
 
 export function AppRoutes() {
   return (
@@ -40,6 +44,7 @@ export function AppRoutes() {
           <Route element={<Frame />}>
             <Route path="/" element={<Navigate to="/dashboard" replace />} />
             {workListRoute}
+            {scheduleRoute}
             <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
             <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
             <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />

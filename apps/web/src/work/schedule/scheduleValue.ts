@@ -1,4 +1,4 @@
-import type { WorkItemBase } from '../records';
+import type { WorkItemBase, WorkItemSaveBody } from '../records';
 
 /** What an open editor keeps of an item's schedule. */
 export interface ScheduleValue {
@@ -66,4 +66,26 @@ export const renotifyPreset = (minutes: number | null) => RENOTIFY_PRESETS.find(
 export function atLeastOne(entry: string | number): number {
   const value = typeof entry === 'number' ? entry : Number.parseInt(entry, 10);
   return Number.isFinite(value) && value >= 1 ? Math.trunc(value) : 1;
+}
+
+export type ScheduleSaveFields = Pick<
+  WorkItemSaveBody,
+  'recurrenceRule' | 'notifyLeadMinutes' | 'notifyOverride' | 'notifyAtUtc' | 'notifyRepeatMinutes'
+>;
+
+/**
+ * The schedule part of an editor's save body. Without a due date nothing repeats or re-notifies
+ * (a task keeps its lead time as edited, a reminder does not); a repeating item has no custom
+ * notice.
+ */
+export function scheduleSaveFields(value: ScheduleValue, dueAtUtc: string | null, kind: 'task' | 'reminder'): ScheduleSaveFields {
+  const rule = dueAtUtc ? value.recurrenceRule?.trim() || null : null;
+  const override = value.notifyOverride && !rule && (kind === 'task' || dueAtUtc !== null);
+  return {
+    recurrenceRule: rule,
+    notifyLeadMinutes: kind === 'reminder' && !dueAtUtc ? null : value.leadMinutes,
+    notifyOverride: override,
+    notifyAtUtc: override ? value.notifyAtUtc : null,
+    notifyRepeatMinutes: dueAtUtc ? value.repeatMinutes : null,
+  };
 }

@@ -3,7 +3,7 @@ import { formattersFor } from '../../core/i18n/hooks';
 import { changeLanguage, i18n } from '../../core/i18n/setup';
 import { parseRule } from './rule';
 import { dueLabel } from './dueLabel';
-import { EMPTY_SCHEDULE, scheduleOf, type ScheduleValue } from './scheduleValue';
+import { EMPTY_SCHEDULE, scheduleOf, scheduleSaveFields, type ScheduleValue } from './scheduleValue';
 import { noticeSummary, partsSentence, renotifySummary, ruleSentence, ruleSummary } from './summaries';
 
 const formatters = (language: 'es' | 'en') => formattersFor({ language, dateFormat: 'auto', timeFormat: 'auto' });
@@ -99,5 +99,21 @@ describe('relative due label', () => {
     const due = at(50 * 60);
     expect(dueLabel(due, now, formatters('es'), 'UTC').text).toBe(formatters('es').date(due, 'UTC', true));
     expect(dueLabel(due, now, formatters('es'), 'UTC', { withTime: true }).text).toBe(formatters('es').dateTime(due, 'UTC', true));
+  });
+});
+
+describe('schedule part of the save body', () => {
+  const custom: ScheduleValue = { recurrenceRule: null, leadMinutes: 15, notifyOverride: true, notifyAtUtc: '2025-03-07T08:00:00Z', repeatMinutes: 10 };
+  it.each<[string, ScheduleValue, string | null, 'task' | 'reminder', object]>([
+    ['a custom notice is kept with its instant', custom, '2025-03-07T09:00:00Z', 'reminder',
+      { recurrenceRule: null, notifyLeadMinutes: 15, notifyOverride: true, notifyAtUtc: '2025-03-07T08:00:00Z', notifyRepeatMinutes: 10 }],
+    ['a rule drops the custom notice', { ...custom, recurrenceRule: ' FREQ=DAILY ' }, '2025-03-07T09:00:00Z', 'task',
+      { recurrenceRule: 'FREQ=DAILY', notifyOverride: false, notifyAtUtc: null }],
+    ['a reminder without a due date keeps nothing', { ...custom, recurrenceRule: 'FREQ=DAILY' }, null, 'reminder',
+      { recurrenceRule: null, notifyLeadMinutes: null, notifyOverride: false, notifyAtUtc: null, notifyRepeatMinutes: null }],
+    ['a task without a due date keeps its lead and custom choice', custom, null, 'task',
+      { recurrenceRule: null, notifyLeadMinutes: 15, notifyOverride: true, notifyAtUtc: '2025-03-07T08:00:00Z', notifyRepeatMinutes: null }],
+  ])('%s', (_case, value, due, kind, expected) => {
+    expect(scheduleSaveFields(value, due, kind)).toMatchObject(expected);
   });
 });

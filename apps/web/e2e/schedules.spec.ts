@@ -1,0 +1,82 @@
+import type { Page } from '@playwright/test';
+import { demoUsers, expect, signInWithCookie, test } from './fixtures';
+
+// Each test signs in and drives menus on a busy machine.
+test.describe.configure({ timeout: 60_000 });
+
+const row = (page: Page, title: string) => page.getByRole('listitem', { name: title, exact: true });
+const editor = (page: Page) => page.getByRole('region', { name: /Nuevo recordatorio|Editar recordatorio/ });
+
+async function openProbe(page: Page, demoPassword: string) {
+  await signInWithCookie(page, demoUsers.member, demoPassword);
+  await page.goto('/__e2e/schedule');
+  await expect(page.getByRole('switch', { name: 'Se repite' })).toBeVisible();
+}
+
+test('a daily reminder with three occurrences across the spring change completes three times, at 09:00 each day', async ({ page, demoPassword }) => {
+  await openProbe(page, demoPassword);
+  const form = editor(page);
+  await form.getByRole('textbox', { name: 'Título' }).fill('Regar las plantas');
+  await form.getByLabel('Fecha de vencimiento').fill('2027-03-27T09:00');
+  await form.getByRole('switch', { name: 'Se repite' }).check();
+  await form.getByRole('button', { name: 'Avanzado' }).click();
+  await form.getByRole('textbox', { name: 'Regla RRULE' }).fill('FREQ=DAILY;COUNT=3');
+  await form.getByRole('button', { name: 'Guardar' }).click();
+
+  const reminder = row(page, 'Regar las plantas');
+  await expect(reminder.getByTestId('due')).toHaveText('2027-03-27 09:00');
+  for (const next of ['2027-03-28 09:00', '2027-03-29 09:00']) {
+    await reminder.getByRole('button', { name: 'Completar' }).click();
+    await expect(reminder.getByTestId('due')).toHaveText(next);
+    await expect(reminder.getByTestId('status')).toHaveText('pending');
+  }
+  await reminder.getByRole('button', { name: 'Completar' }).click();
+  await expect(reminder.getByTestId('status')).toHaveText('completed');
+});
+
+test('rule-text mode takes a lower-case rule and "Use presets" shows its days', async ({ page, demoPassword }) => {
+  await openProbe(page, demoPassword);
+  const form = editor(page);
+  await form.getByLabel('Fecha de vencimiento').fill('2027-05-04T10:30');
+  await form.getByRole('switch', { name: 'Se repite' }).check();
+  await form.getByRole('button', { name: 'Avanzado' }).click();
+  const text = form.getByRole('textbox', { name: 'Regla RRULE' });
+  await text.fill('rrule:freq=weekly;byday=mo,we');
+  await expect(text).toHaveValue('rrule:freq=weekly;byday=mo,we');
+  await expect(form.getByText('Regla de recurrencia inválida')).toHaveCount(0);
+  await form.getByRole('button', { name: 'Usar presets' }).click();
+  await expect(form.getByRole('button', { name: 'Lun', exact: true })).toHaveAttribute('aria-pressed', 'true');
+  await expect(form.getByRole('button', { name: 'Mié', exact: true })).toHaveAttribute('aria-pressed', 'true');
+  await expect(form.getByRole('button', { name: 'Mar', exact: true })).toHaveAttribute('aria-pressed', 'false');
+  await expect(form.getByText('Cada semana: lunes y miércoles')).toBeVisible();
+});
+
+test('a custom notice survives an edit of the title alone', async ({ page, api, demoPassword }) => {
+  const session = await api.signIn(demoUsers.member);
+  const created = await api.call<{ publicId: string }>('POST', '/reminders', {
+    session,
+    body: {
+      title: 'Llamar al notario',
+      dueAtUtc: '2027-06-10T10:00:00.000Z',
+      timezone: 'Europe/Madrid',
+      notifyOverride: true,
+      notifyAtUtc: '2027-06-09T16:30:00.000Z',
+    },
+  });
+  expect(created.status, JSON.stringify(created.body)).toBeLessThan(300);
+
+  await openProbe(page, demoPassword);
+  await row(page, 'Llamar al notario').getByRole('button', { name: 'Editar' }).click();
+  const form = editor(page);
+  // The editor opens with the stored instant: the custom option is shown, not an empty "Custom".
+  await expect(form.getByRole('combobox', { name: 'Aviso' })).toHaveText('Personalizado');
+  await expect(form.getByText(/^Aviso: \d/)).toBeVisible();
+  await form.getByRole('textbox', { name: 'Título' }).fill('Llamar a la notaría');
+  await form.getByRole('button', { name: 'Guardar' }).click();
+  await expect(row(page, 'Llamar a la notaría')).toBeVisible();
+
+  const mine = await api.call<{ title: string; notifyOverride: boolean; notifyAtUtc: string | null }[]>('GET', '/reminders/mine?limit=100', { session });
+  const saved = mine.body.data!.find((reminder) => reminder.title === 'Llamar a la notaría');
+  expect(saved).toMatchObject({ notifyOverride: true });
+  expect(Date.parse(saved!.notifyAtUtc!)).toBe(Date.parse('2027-06-09T16:30:00Z'));
+});

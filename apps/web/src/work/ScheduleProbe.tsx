@@ -1,0 +1,130 @@
+import Alert from '@mui/material/Alert';
+import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
+import Stack from '@mui/material/Stack';
+import TextField from '@mui/material/TextField';
+import Typography from '@mui/material/Typography';
+import dayjs from 'dayjs';
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { serverMessageOr } from '../core/api/errors';
+import { inZone } from '../core/i18n/formats';
+import { DatePickerLocalization } from '../core/i18n/pickers';
+import type { Reminder, ReminderSaveBody } from './records';
+import { AdvancedScheduling, EMPTY_SCHEDULE, QuickRepeat, RecurrenceChip, scheduleOf, scheduleSaveFields, ScheduleSummary, type ScheduleValue } from './schedule';
+import { useMyReminders } from './useWorkLists';
+
+interface Draft {
+  id: string | null;
+  title: string;
+  /** Wall-clock YYYY-MM-DDTHH:mm in `zone`; empty without a due date. */
+  due: string;
+  zone: string;
+  schedule: ScheduleValue;
+}
+
+const NEW_DRAFT: Draft = { id: null, title: '', due: '', zone: 'Europe/Madrid', schedule: EMPTY_SCHEDULE };
+
+function draftOf(reminder: Reminder): Draft {
+  const local = reminder.dueAtUtc ? inZone(reminder.dueAtUtc, reminder.timezone) : null;
+  return { id: reminder.publicId, title: reminder.title, due: local?.format('YYYY-MM-DDTHH:mm') ?? '', zone: reminder.timezone, schedule: scheduleOf(reminder) };
+}
+
+/** The instant of a wall-clock text in a zone; null when either is not usable. */
+function instantOf(local: string, zone: string): string | null {
+  if (!local) return null;
+  try {
+    const moment = dayjs.tz(local, zone);
+    return moment.isValid() ? moment.utc().toISOString() : null;
+  } catch {
+    return null;
+  }
+}
+
+function saveBody(draft: Draft, reminder: Reminder | undefined): ReminderSaveBody {
+  const dueAtUtc = instantOf(draft.due, draft.zone);
+  const dueAtLocal = dueAtUtc ? `${draft.due}:00` : null;
+  return {
+    title: draft.title,
+    description: reminder?.description ?? null,
+    dueAtLocal,
+    dueAtUtc,
+    timezone: draft.zone,
+    priority: reminder?.priority ?? 'medium',
+    groupId: reminder?.groupId ?? null,
+    teamId: reminder?.teamId ?? null,
+    assigneeId: reminder?.assignee?.publicId ?? null,
+    tagIds: reminder?.tags.map((tag) => tag.publicId) ?? [],
+    notifyDesktop: reminder?.notifyDesktop ?? true,
+    notifyMobile: reminder?.notifyMobile ?? false,
+    notifyEmail: reminder?.notifyEmail ?? false,
+    ...scheduleSaveFields(draft.schedule, dueAtUtc, 'reminder'),
+  };
+}
+
+/**
+ * Only in the end-to-end build: the user's reminders with a bare editor holding the schedule
+ * controls, so the browser suite can drive schedules against the service before the reminder
+ * screen exists.
+ */
+export function ScheduleProbe() {
+  const { t } = useTranslation();
+  const { items, create, update, complete } = useMyReminders();
+  const [draft, setDraft] = useState<Draft>(NEW_DRAFT);
+  const [error, setError] = useState<string | null>(null);
+  const editing = items.find((item) => item.publicId === draft.id);
+  const dueAtUtc = instantOf(draft.due, draft.zone);
+
+  const save = async () => {
+    setError(null);
+    try {
+      const body = saveBody(draft, editing);
+      if (draft.id) await update.mutateAsync({ id: draft.id, body });
+      else await create.mutateAsync(body);
+      setDraft(NEW_DRAFT);
+    } catch (failure) {
+      setError(serverMessageOr(failure, t('reminders.saveError')));
+    }
+  };
+
+  return (
+    <DatePickerLocalization>
+      <Stack spacing={3}>
+        <Box component="section" aria-label={draft.id ? t('reminders.edit') : t('reminders.new')}>
+          <Stack spacing={2} sx={{ maxWidth: 560 }}>
+            {error && <Alert severity="error">{error}</Alert>}
+            <TextField label={t('reminders.name')} value={draft.title} onChange={(e) => setDraft({ ...draft, title: e.target.value })} />
+            <TextField
+              label={t('reminders.dueAt')}
+              type="datetime-local"
+              value={draft.due}
+              onChange={(e) => setDraft({ ...draft, due: e.target.value })}
+              slotProps={{ inputLabel: { shrink: true } }}
+            />
+            <TextField label={t('reminders.timezone')} value={draft.zone} onChange={(e) => setDraft({ ...draft, zone: e.target.value })} />
+            <ScheduleSummary value={draft.schedule} zone={draft.zone} />
+            <QuickRepeat value={draft.schedule} dueAtUtc={dueAtUtc} zone={draft.zone} onChange={(schedule) => setDraft({ ...draft, schedule })} onOpenAdvanced={() => undefined} />
+            <AdvancedScheduling value={draft.schedule} dueAtUtc={dueAtUtc} zone={draft.zone} onChange={(schedule) => setDraft({ ...draft, schedule })} />
+            <Box>
+              <Button variant="contained" onClick={() => void save()}>
+                {t('common.save')}
+              </Button>
+            </Box>
+          </Stack>
+        </Box>
+        <Box component="ul" aria-label={t('nav.reminders')} sx={{ listStyle: 'none', p: 0 }}>
+          {items.map((reminder) => (
+            <Box component="li" key={reminder.publicId} aria-label={reminder.title} sx={{ display: 'flex', gap: 1, alignItems: 'center', py: 0.5 }}>
+              <Typography sx={{ flex: 1 }}>{reminder.title}</Typography>
+              <Typography data-testid="due">{reminder.dueAtUtc ? inZone(reminder.dueAtUtc, reminder.timezone)!.format('YYYY-MM-DD HH:mm') : ''}</Typography>
+              <Typography data-testid="status">{reminder.status}</Typography>
+              {reminder.recurrenceRule && <RecurrenceChip rule={reminder.recurrenceRule} />}
+              <Button onClick={() => setDraft(draftOf(reminder))}>{t('common.edit')}</Button>
+              <Button onClick={() => complete.mutate(reminder.publicId)}>{t('common.complete')}</Button>
+            </Box>
+          ))}
+        </Box>
+      </Stack>
+    </DatePickerLocalization>
+  );
+}

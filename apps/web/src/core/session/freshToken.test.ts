@@ -8,11 +8,11 @@ const renewed: Session = { accessToken: tokenExpiringAt(NOW + 900_000), user: nu
 
 function setup(current: string | null, outcome: RenewalOutcome) {
   let token = current;
-  let release: () => void = () => undefined;
+  let answer: ((outcome: RenewalOutcome) => void) | null = null;
   const lockTaken = vi.fn();
   const deps = {
     currentToken: () => token,
-    renew: vi.fn(() => new Promise<RenewalOutcome>((resolve) => (release = () => resolve(outcome)))),
+    renew: vi.fn(() => new Promise<RenewalOutcome>((resolve) => (answer = resolve))),
     applySession: vi.fn((session: Session) => {
       token = session.accessToken;
     }),
@@ -25,8 +25,15 @@ function setup(current: string | null, outcome: RenewalOutcome) {
       lockTaken();
       return task();
     },
+    settle: () => Promise.resolve(),
   } satisfies FreshTokenDeps;
-  return { deps, lockTaken, freshToken: createFreshToken(deps), release: () => release() };
+  // Answers the renewal request once it has been sent.
+  const release = () =>
+    void vi.waitUntil(() => answer).then((resolve) => {
+      answer = null;
+      resolve(outcome);
+    });
+  return { deps, lockTaken, freshToken: createFreshToken(deps), release };
 }
 
 describe('fresh token', () => {
@@ -87,6 +94,15 @@ describe('fresh token', () => {
     release();
     await second;
     expect(deps.renew).toHaveBeenCalledTimes(2);
+  });
+
+  it('reads the token only once messages sent before the lock was granted have arrived', async () => {
+    const current = tokenExpiringAt(NOW + 720_000);
+    const { deps, freshToken } = setup(current, { kind: 'renewed', session: renewed });
+    const otherWindowsToken = tokenExpiringAt(NOW + 900_000);
+    deps.settle = () => Promise.resolve().then(() => deps.applySession({ accessToken: otherWindowsToken, user: null }));
+    await expect(freshToken(current)).resolves.toBe(otherWindowsToken);
+    expect(deps.renew).not.toHaveBeenCalled();
   });
 
   it('reads the token only after obtaining the lock, so it finds what another window renewed', async () => {

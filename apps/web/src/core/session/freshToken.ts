@@ -17,6 +17,12 @@ export interface FreshTokenDeps {
   now(): number;
   /** Runs the task while holding the cross-window renewal lock. */
   withLock<T>(task: () => Promise<T>): Promise<T>;
+  /**
+   * Resolves once messages already sent to this window have been delivered. The window that held
+   * the lock before broadcast its new session before letting go, but the browser may grant the
+   * lock here before it delivers that message.
+   */
+  settle(): Promise<void>;
 }
 
 /**
@@ -32,6 +38,7 @@ export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | nu
   let running: Promise<string | null> | null = null;
 
   async function run(replacing: string | null): Promise<string | null> {
+    await deps.settle();
     const current = deps.currentToken();
     if (current && current !== replacing && !needsRenewal(current, deps.now())) return current;
     const outcome = await deps.renew();
@@ -57,6 +64,11 @@ export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | nu
 }
 
 const LOCK_NAME = 'vorandell.auth.refresh';
+
+/** A task queued now runs after the messages that were queued before it. */
+export function afterQueuedMessages(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
 
 export function withRenewalLock<T>(task: () => Promise<T>): Promise<T> {
   const locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;

@@ -1,6 +1,6 @@
 import { apiBaseUrl, defaultTenantId } from '../config';
 import { postAuthMessage } from '../session/authChannel';
-import { afterQueuedMessages, createFreshToken, withRenewalLock, type RenewalOutcome } from '../session/freshToken';
+import { createFreshToken, tokenReplaced, withRenewalLock, type RenewalOutcome } from '../session/freshToken';
 import { clearSession, sessionStore, setSession } from '../session/sessionStore';
 import { readRememberedTenant } from '../session/rememberedTenant';
 import type { Session } from '../session/types';
@@ -35,7 +35,7 @@ export const freshToken = createFreshToken({
   clear: clearSession,
   now: () => Date.now(),
   withLock: withRenewalLock,
-  settle: afterQueuedMessages,
+  untilReplaced: tokenReplaced(accessToken),
 });
 
 export const http = createHttpClient({ baseURL: apiBaseUrl, accessToken, tenantId, freshToken });

@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
 import { tokenExpiringAt } from '../../test/tokens';
-import { createFreshToken, type FreshTokenDeps, type RenewalOutcome } from './freshToken';
+import { BROADCAST_GRACE_MS, createFreshToken, tokenReplaced, type FreshTokenDeps, type RenewalOutcome } from './freshToken';
 import type { Session } from './types';
 
 const NOW = Date.UTC(2026, 0, 15, 12, 0, 0);
 const renewed: Session = { accessToken: tokenExpiringAt(NOW + 900_000), user: null, tenantPublicId: 't1' };
 
-function setup(current: string | null, outcome: RenewalOutcome) {
+function setup(current: string | null, outcome: RenewalOutcome, waitedForLock = false) {
   let token = current;
   let answer: ((outcome: RenewalOutcome) => void) | null = null;
   const lockTaken = vi.fn();
@@ -21,11 +21,11 @@ function setup(current: string | null, outcome: RenewalOutcome) {
       token = null;
     }),
     now: () => NOW,
-    withLock: <T,>(task: () => Promise<T>) => {
+    withLock: <T,>(task: (waited: boolean) => Promise<T>) => {
       lockTaken();
-      return task();
+      return task(waitedForLock);
     },
-    settle: () => Promise.resolve(),
+    untilReplaced: tokenReplaced(() => token),
   } satisfies FreshTokenDeps;
   // Answers the renewal request once it has been sent.
   const release = () =>
@@ -96,13 +96,31 @@ describe('fresh token', () => {
     expect(deps.renew).toHaveBeenCalledTimes(2);
   });
 
-  it('reads the token only once messages sent before the lock was granted have arrived', async () => {
+  it('after waiting for the lock, takes the session the previous holder broadcast even when it arrives late', async () => {
     const current = tokenExpiringAt(NOW + 720_000);
-    const { deps, freshToken } = setup(current, { kind: 'renewed', session: renewed });
+    const { deps, freshToken } = setup(current, { kind: 'renewed', session: renewed }, true);
     const otherWindowsToken = tokenExpiringAt(NOW + 900_000);
-    deps.settle = () => Promise.resolve().then(() => deps.applySession({ accessToken: otherWindowsToken, user: null }));
+    setTimeout(() => deps.applySession({ accessToken: otherWindowsToken, user: null }), 100);
     await expect(freshToken(current)).resolves.toBe(otherWindowsToken);
     expect(deps.renew).not.toHaveBeenCalled();
+  });
+
+  it('after waiting for the lock with no session arriving, renews itself once the grace has passed', async () => {
+    vi.useFakeTimers();
+    try {
+      const current = tokenExpiringAt(NOW + 720_000);
+      const { deps, freshToken, release } = setup(current, { kind: 'renewed', session: renewed }, true);
+      const result = freshToken(current);
+      await vi.advanceTimersByTimeAsync(BROADCAST_GRACE_MS - 100);
+      expect(deps.renew).not.toHaveBeenCalled();
+      await vi.advanceTimersByTimeAsync(200);
+      expect(deps.renew).toHaveBeenCalledTimes(1);
+      release();
+      await vi.advanceTimersByTimeAsync(100);
+      await expect(result).resolves.toBe(renewed.accessToken);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('reads the token only after obtaining the lock, so it finds what another window renewed', async () => {

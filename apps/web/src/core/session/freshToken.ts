@@ -15,15 +15,21 @@ export interface FreshTokenDeps {
   broadcast(session: Session): void;
   clear(): void;
   now(): number;
-  /** Runs the task while holding the cross-window renewal lock. */
-  withLock<T>(task: () => Promise<T>): Promise<T>;
   /**
-   * Resolves once messages already sent to this window have been delivered. The window that held
-   * the lock before broadcast its new session before letting go, but the browser may grant the
-   * lock here before it delivers that message.
+   * Runs the task while holding the cross-window renewal lock; `waited` tells it whether another
+   * window held the lock first.
    */
-  settle(): Promise<void>;
+  withLock<T>(task: (waited: boolean) => Promise<T>): Promise<T>;
+  /**
+   * Resolves when the current token is no longer `token`, or after `ms`. The window that held the
+   * lock before broadcast its new session before letting go, but the browser may grant the lock
+   * here before it delivers that message.
+   */
+  untilReplaced(token: string | null, ms: number): Promise<void>;
 }
+
+/** How long a window that waited for the lock gives the previous holder's session message to arrive. */
+export const BROADCAST_GRACE_MS = 1000;
 
 /**
  * The one entry point for a usable token. Concurrent callers in a window share one run, and
@@ -37,8 +43,8 @@ export interface FreshTokenDeps {
 export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | null) => Promise<string | null> {
   let running: Promise<string | null> | null = null;
 
-  async function run(replacing: string | null): Promise<string | null> {
-    await deps.settle();
+  async function run(replacing: string | null, waited: boolean): Promise<string | null> {
+    if (waited) await deps.untilReplaced(deps.currentToken(), BROADCAST_GRACE_MS);
     const current = deps.currentToken();
     if (current && current !== replacing && !needsRenewal(current, deps.now())) return current;
     const outcome = await deps.renew();
@@ -56,7 +62,7 @@ export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | nu
   }
 
   return (replacing = null) => {
-    running ??= deps.withLock(() => run(replacing)).finally(() => {
+    running ??= deps.withLock((waited) => run(replacing, waited)).finally(() => {
       running = null;
     });
     return running;
@@ -65,13 +71,21 @@ export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | nu
 
 const LOCK_NAME = 'vorandell.auth.refresh';
 
-/** A task queued now runs after the messages that were queued before it. */
-export function afterQueuedMessages(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 0));
+export async function withRenewalLock<T>(task: (waited: boolean) => Promise<T>): Promise<T> {
+  const locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;
+  if (!locks) return task(false);
+  const free = (await locks.request(LOCK_NAME, { ifAvailable: true }, async (lock) =>
+    lock ? { value: await task(false) } : null,
+  )) as { value: T } | null;
+  if (free) return free.value;
+  return locks.request(LOCK_NAME, () => task(true)) as Promise<T>;
 }
 
-export function withRenewalLock<T>(task: () => Promise<T>): Promise<T> {
-  const locks = typeof navigator !== 'undefined' ? navigator.locks : undefined;
-  if (!locks) return task();
-  return locks.request(LOCK_NAME, task) as Promise<T>;
+/** Polls the token a little while for a session another window broadcast. */
+export function tokenReplaced(currentToken: () => string | null) {
+  return async (token: string | null, ms: number): Promise<void> => {
+    for (let waited = 0; waited < ms && currentToken() === token; waited += 20) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  };
 }

@@ -10,4 +10,4 @@
 export { RichTextEditor, type RichTextEditorProps } from './RichTextEditor';
 export { RichTextView, type RichTextViewProps } from './RichTextView';
 export { editableHtml, isAllowedLinkTarget, sanitize } from './sanitize';
-export { decodeEntities, escapeHtml, hasTagShape, isBlankRichText, plainTextToHtml, toPlainText } from './plainText';
+export { decodeEntities, hasTagShape, isBlankRichText, plainTextToHtml, toPlainText } from './plainText';

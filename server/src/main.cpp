@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     if (settings.publicUrl.empty()) settings.publicUrl = "http://" + host + ":" + std::to_string(port);
     objects.setPublicUrl(settings.publicUrl);
     app::registerRoutes(router, context);
+    if (settings.testClock) util::logLine("test clock: on; anyone who can reach the service can set its clock");
     if (demoCreated && settings.demoWork) app::seedDemoWork(context, router);
 
     std::printf("listening on http://%s:%u\n", host.c_str(), port);

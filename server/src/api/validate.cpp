@@ -190,8 +190,16 @@ void Fields::onlyKnown(std::initializer_list<std::string_view> allowed) {
   }
 }
 
+// The message names the first problem, so a client that shows only the message still says what to
+// fix; `details` carries them all. Field names come from the body, so a hostile one is cut short.
 void Fields::check() const {
-  if (!details_.empty()) throw badRequest("VALIDATION_ERROR", "Some fields are missing or invalid", details_);
+  if (details_.empty()) return;
+  const auto first = details_.begin();
+  std::size_t cut = std::min<std::size_t>(first.key().size(), 64);
+  while (cut < first.key().size() && (static_cast<unsigned char>(first.key()[cut]) & 0xC0) == 0x80) --cut;
+  std::string message = first.key().substr(0, cut) + ": " + first.value().get<std::string>();
+  if (details_.size() > 1) message += " (and " + std::to_string(details_.size() - 1) + " more)";
+  throw badRequest("VALIDATION_ERROR", message, details_);
 }
 
 }  // namespace vorandell::api

@@ -6,6 +6,7 @@
 #include "org/routes.h"
 #include "storage/routes.h"
 #include "tenant/routes.h"
+#include "testclock/routes.h"
 #include "work/routes.h"
 
 namespace vorandell::app {
@@ -18,6 +19,7 @@ void registerRoutes(api::Router& router, Context& context) {
   storage::registerRoutes(router, context);
   org::registerRoutes(router, context);
   work::registerRoutes(router, context);
+  if (context.settings.testClock) testclock::registerRoutes(router);
 }
 
 }  // namespace vorandell::app

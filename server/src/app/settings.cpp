@@ -35,6 +35,8 @@ const std::vector<Option>& options() {
       {"sqlite-synchronous", true,
        "full (default: every acknowledged write survives a power loss) or normal (faster; benchmarks only)"},
       {"print-routes", false, "print the route table (METHOD PATH ACCESS BODY per line) and exit", true},
+      {"test-clock", false,
+       "test suites only: adds POST /api/v1/test/clock {nowUtc}, which sets the service's clock for everyone", true},
   };
   return all;
 }
@@ -115,6 +117,8 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
     s.synchronous = value == "full" ? store::Synchronous::Full : store::Synchronous::Normal;
   } else if (flag == "print-routes") {
     s.printRoutes = truthy(value);
+  } else if (flag == "test-clock") {
+    s.testClock = truthy(value);
   }
 }
 

@@ -35,6 +35,9 @@ struct Settings {
   // NORMAL (benchmarks only) may lose the last commits then, though never on a crash of the process.
   store::Synchronous synchronous = store::Synchronous::Full;
   bool printRoutes = false;  // list the route table and exit
+  // Test suites only: a route that sets the service's clock. Command line only, so no stray
+  // environment variable can turn it on.
+  bool testClock = false;
 };
 
 using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;

@@ -4,11 +4,28 @@
 #include <map>
 #include <memory>
 
+#include "util/plain_text.h"
+
 namespace vorandell::store {
 
 namespace {
 [[noreturn]] void fail(sqlite3* db, int rc, std::string_view context) {
   throw StoreError(rc, std::string(context) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+// plain_text(html): util::plainText in SQL, so a migration can fill a plain-text column from the
+// stored rich text with the same conversion the service writes it with.
+void plainTextFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  if (!text) return sqlite3_result_null(context);
+  const auto plain = util::plainText({text, static_cast<std::size_t>(sqlite3_value_bytes(args[0]))});
+  sqlite3_result_text(context, plain.data(), static_cast<int>(plain.size()), SQLITE_TRANSIENT);
+}
+
+void registerFunctions(sqlite3* db) {
+  sqlite3_create_function_v2(db, "plain_text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, plainTextFunction,
+                             nullptr, nullptr, nullptr);
 }
 }  // namespace
 
@@ -84,6 +101,7 @@ Connection::Connection(const std::filesystem::path& file, Synchronous synchronou
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
+  registerFunctions(db_);
   execScript(std::string("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=") +
              (synchronous == Synchronous::Full ? "FULL;" : "NORMAL;"));
 }

@@ -1,19 +1,29 @@
 #include "util/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 namespace vorandell::util {
 
-std::int64_t nowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+namespace {
 
-std::int64_t nowMillis() {
+// How far the service's "now" is from the system clock; zero unless a test set the clock.
+std::atomic<std::int64_t> offsetMillis{0};
+
+std::int64_t systemMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
+
+}  // namespace
+
+std::int64_t nowMillis() { return systemMillis() + offsetMillis.load(); }
+
+std::int64_t nowSeconds() { return nowMillis() / 1000; }
+
+void setNowMillis(std::optional<std::int64_t> millis) { offsetMillis.store(millis ? *millis - systemMillis() : 0); }
 
 std::string isoFromMillis(std::int64_t millis) {
   const std::time_t seconds = static_cast<std::time_t>(millis / 1000);

@@ -6,8 +6,10 @@
 #include "org/members.h"
 #include "util/clock.h"
 #include "util/crypto.h"
+#include "util/plain_text.h"
 #include "work/access.h"
 #include "work/fields.h"
+#include "work/notice.h"
 #include "work/schedule.h"
 
 namespace vorandell::work {
@@ -101,7 +103,7 @@ json itemById(api::Request& r, Kind kind, std::int64_t id) {
 // text never depends on the request.
 std::string mineWhere() {
   return std::string("WHERE w.tenant_id = :tenant AND w.kind = :kind AND ") + kTakesPartSql +
-         " AND (:search IS NULL OR w.title LIKE :search ESCAPE '\\' OR w.description LIKE :search ESCAPE '\\')"
+         " AND (:search IS NULL OR w.title LIKE :search ESCAPE '\\' OR w.description_text LIKE :search ESCAPE '\\')"
          " AND (:group IS NULL OR w.group_id = (SELECT id FROM spaces WHERE tenant_id = :tenant AND public_id = :group))"
          " AND (:team IS NULL OR w.team_id = (SELECT id FROM teams WHERE tenant_id = :tenant AND public_id = :team))"
          " AND (:assignee IS NULL OR EXISTS (SELECT 1 FROM users au WHERE au.tenant_id = :tenant"
@@ -257,20 +259,30 @@ Stored loadStored(store::TenantScope& scope, std::int64_t id) {
   return s;
 }
 
-void saveStored(store::TenantScope& scope, std::int64_t id, const Stored& s) {
-  scope.run(
-      "UPDATE work_items SET title = ?, description = ?, status = ?, priority = ?, due_at = ?, timezone = ?, "
-      "recurrence_rule = ?, series_start_at = ?, next_occurrence_at = ?, notify_lead_minutes = ?, notify_override = ?, "
-      "notify_at = ?, notify_repeat_minutes = ?, notify_desktop = ?, notify_mobile = ?, notify_email = ?, group_id = ?, "
-      "team_id = ?, assignee_id = ?, position = ?, checklist_mode = ?, completed_at = ?, updated_at = ? "
-      "WHERE tenant_id = :tenant AND id = ?",
-      s.title, s.description, s.status, s.priority, s.dueAt, s.timezone, s.rule, s.seriesStart, s.nextAt, s.lead,
-      s.override, s.notifyAt, s.repeat, s.desktop, s.mobile, s.email, s.groupId, s.teamId, s.assigneeId, s.position,
-      s.checklistMode, s.completedAt, util::nowSeconds(), id);
-}
-
 bool isOpen(const std::string& status) {
   return status == "todo" || status == "in_progress" || status == "pending";
+}
+
+// Every write of an item goes through here, so the plain-text description and the next notice
+// follow each save, completion, reopening, snooze and reorder.
+void saveStored(store::TenantScope& scope, std::int64_t id, const Stored& s) {
+  const auto descriptionText = s.description ? std::optional(util::plainText(*s.description)) : std::nullopt;
+  const auto nextNotice = nextNoticeAt({.dueAt = s.dueAt,
+                                        .leadMinutes = s.lead,
+                                        .override = s.override,
+                                        .customAt = s.notifyAt,
+                                        .repeatMinutes = s.repeat,
+                                        .open = isOpen(s.status)},
+                                       util::nowSeconds());
+  scope.run(
+      "UPDATE work_items SET title = ?, description = ?, description_text = ?, status = ?, priority = ?, due_at = ?, "
+      "timezone = ?, recurrence_rule = ?, series_start_at = ?, next_occurrence_at = ?, notify_lead_minutes = ?, "
+      "notify_override = ?, notify_at = ?, notify_repeat_minutes = ?, next_notice_at = ?, notify_desktop = ?, "
+      "notify_mobile = ?, notify_email = ?, group_id = ?, team_id = ?, assignee_id = ?, position = ?, "
+      "checklist_mode = ?, completed_at = ?, updated_at = ? WHERE tenant_id = :tenant AND id = ?",
+      s.title, s.description, descriptionText, s.status, s.priority, s.dueAt, s.timezone, s.rule, s.seriesStart,
+      s.nextAt, s.lead, s.override, s.notifyAt, s.repeat, nextNotice, s.desktop, s.mobile, s.email, s.groupId,
+      s.teamId, s.assigneeId, s.position, s.checklistMode, s.completedAt, util::nowSeconds(), id);
 }
 
 // The occurrence after the current due instant, kept while the item is open and its rule runs.
@@ -417,6 +429,10 @@ BodyResult applyBody(api::Request& r, Kind kind, Stored& s, bool creating) {
   }
   if (s.rule && !s.dueAt) f.problem("recurrenceRule", "needs a due date");
   if (s.rule && s.override) f.problem("notifyOverride", "a repeating item is notified by lead time only");
+  // A custom notice without its instant would never notify; refused when this body sets it up.
+  if (s.override && !s.notifyAt && (body.contains("notifyOverride") || body.contains("notifyAtUtc"))) {
+    f.problem("notifyAtUtc", "is required while notifyOverride is on (the instant of the custom notice)");
+  }
   if (!s.override) s.notifyAt.reset();
   f.check();
 

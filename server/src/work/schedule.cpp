@@ -8,6 +8,8 @@
 #include <mutex>
 #include <regex>
 
+#include "work/rule_syntax.h"
+
 namespace vorandell::work {
 
 namespace {
@@ -21,18 +23,37 @@ std::mutex& icalMutex() {
 // Iterations allowed while looking for one occurrence. COUNT is capped below this, and rules
 // without COUNT jump straight to the search start, so only pathological rules get near it.
 constexpr int kMaxSteps = 200000;
-constexpr int kMaxCount = 100000;
+constexpr std::int64_t kDay = 86400;
 
 icaltimezone* zoneNamed(const std::string& name) {
   if (name == "UTC" || name == "Etc/UTC") return icaltimezone_get_utc_timezone();
   return icaltimezone_get_builtin_timezone(name.c_str());
 }
 
-bool validDate(int year, int month, int day) {
-  if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+// A wall-clock time in `zone` as Unix seconds, read the way RFC 5545 reads local times: a time the
+// clocks skip (02:30 on the night they go forward) takes the offset in force before the jump, so it
+// lands where an unmoved clock would show it (03:30 summer time), and a time that happens twice
+// (the night they go back) is the first of the two. libical alone reads the first an hour early and
+// picks either of the second.
+std::int64_t wallClockToUtc(struct icaltimetype local, icaltimezone* zone) {
+  local.is_date = 0;
+  const auto asWritten = [](struct icaltimetype t) {
+    t.zone = nullptr;
+    return static_cast<std::int64_t>(icaltime_as_timet(t));
+  };
+  const auto offsetAt = [&](std::int64_t instant) {
+    return asWritten(icaltime_from_timet_with_zone(static_cast<time_t>(instant), 0, zone)) - instant;
+  };
+  const std::int64_t wanted = asWritten(local);
+  const auto guess = static_cast<std::int64_t>(icaltime_as_timet_with_zone(local, zone));
+  const auto shows = [&](std::int64_t instant) { return instant + offsetAt(instant) == wanted; };
+  // Zones change their offset at most once within a few hours, so six hours before the guess the
+  // offset is the one before any change around this time.
+  constexpr std::int64_t kBeforeAnyChange = 6 * 3600;
+  const std::int64_t withEarlierOffset = wanted - offsetAt(guess - kBeforeAnyChange);
+  if (shows(withEarlierOffset)) return withEarlierOffset;
+  if (shows(guess)) return guess;
+  return withEarlierOffset;
 }
 
 struct icalrecurrencetype parseRule(const std::string& rule) {
@@ -41,19 +62,20 @@ struct icalrecurrencetype parseRule(const std::string& rule) {
   return icalrecurrencetype_from_string(rule.c_str());
 }
 
-// The end of the series as Unix seconds, when the rule has UNTIL. A date-only UNTIL includes that
-// whole day in the series' zone; a floating date-time is read in that zone too.
-std::optional<std::int64_t> untilOf(const struct icalrecurrencetype& rule, icaltimezone* zone) {
-  if (icaltime_is_null_time(rule.until)) return std::nullopt;
-  struct icaltimetype until = rule.until;
-  if (until.is_date) {
-    until.is_date = 0;
-    until.hour = 23;
-    until.minute = 59;
-    until.second = 59;
-  }
-  icaltimezone* in = icaltime_is_utc(until) ? icaltimezone_get_utc_timezone() : zone;
-  return static_cast<std::int64_t>(icaltime_as_timet_with_zone(until, in));
+// The end of the series: the last second of the UNTIL date in the series' own zone. The clients
+// write UNTIL as that date with a fixed UTC time; read as UTC it would end the series in the
+// afternoon west of Greenwich and spill into the next day east of it.
+std::optional<std::int64_t> untilOf(const std::string& rule, icaltimezone* zone) {
+  const auto date = untilDate(rule);
+  if (!date) return std::nullopt;
+  struct icaltimetype end = icaltime_null_time();
+  end.year = date->year;
+  end.month = date->month;
+  end.day = date->day;
+  end.hour = 23;
+  end.minute = 59;
+  end.second = 59;
+  return wallClockToUtc(end, zone);
 }
 
 }  // namespace
@@ -65,7 +87,7 @@ std::optional<std::int64_t> parseInstant(std::string_view text) {
   if (text.size() > 40 || !std::regex_match(text.begin(), text.end(), m, pattern)) return std::nullopt;
   const int year = std::stoi(m[1]), month = std::stoi(m[2]), day = std::stoi(m[3]);
   const int hour = std::stoi(m[4]), minute = std::stoi(m[5]), second = m[6].matched ? std::stoi(m[6]) : 0;
-  if (!validDate(year, month, day) || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  if (!isCalendarDate(year, month, day) || hour > 23 || minute > 59 || second > 59) return std::nullopt;
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
@@ -100,11 +122,11 @@ std::optional<std::int64_t> localToUtc(std::string_view local, const std::string
   t.hour = std::stoi(m[4]);
   t.minute = std::stoi(m[5]);
   t.second = m[6].matched ? std::stoi(m[6]) : 0;
-  if (!validDate(t.year, t.month, t.day) || t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+  if (!isCalendarDate(t.year, t.month, t.day) || t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
   std::lock_guard lock(icalMutex());
   icaltimezone* z = zoneNamed(zone);
   if (!z) return std::nullopt;
-  return static_cast<std::int64_t>(icaltime_as_timet_with_zone(t, z));
+  return wallClockToUtc(t, z);
 }
 
 std::string normaliseRule(std::string_view text) {
@@ -118,20 +140,10 @@ std::string normaliseRule(std::string_view text) {
 }
 
 std::optional<std::string> ruleProblem(const std::string& rule) {
-  if (rule.empty()) return "must not be empty";
-  if (rule.size() > 500) return "must have at most 500 characters";
-  if (rule.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789=;,+-:") != std::string::npos) {
-    return "is not a valid recurrence rule";
-  }
+  if (auto problem = ruleSyntaxProblem(rule)) return problem;
   std::lock_guard lock(icalMutex());
-  const auto parsed = parseRule(rule);
-  if (parsed.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR) return "is not a valid recurrence rule";
-  if (parsed.freq != ICAL_DAILY_RECURRENCE && parsed.freq != ICAL_WEEKLY_RECURRENCE &&
-      parsed.freq != ICAL_MONTHLY_RECURRENCE && parsed.freq != ICAL_YEARLY_RECURRENCE) {
-    return "must repeat daily, weekly, monthly or yearly";
-  }
-  if (parsed.interval < 1) return "INTERVAL must be 1 or more";
-  if (parsed.count < 0 || parsed.count > kMaxCount) return "COUNT must be from 1 to " + std::to_string(kMaxCount);
+  parseRule(rule);
+  if (icalerrno != ICAL_NO_ERROR) return "is not a valid recurrence rule";
   return std::nullopt;
 }
 
@@ -141,10 +153,10 @@ std::optional<std::int64_t> occurrenceAfter(const Series& series, std::int64_t a
   if (!zone) return std::nullopt;
   const auto rule = parseRule(series.rule);
   if (rule.freq == ICAL_NO_RECURRENCE) return std::nullopt;
-  const auto until = untilOf(rule, zone);
+  const auto until = untilOf(series.rule, zone);
   if (until && after >= *until) return std::nullopt;
-  // The end is checked here, in the item's zone, rather than by the iterator, which compares a
-  // date-only UNTIL with the start of that day.
+  // The end is checked here, in the item's zone, rather than by the iterator, which reads UNTIL as
+  // given.
   auto open = rule;
   open.until = icaltime_null_time();
 
@@ -152,14 +164,17 @@ std::optional<std::int64_t> occurrenceAfter(const Series& series, std::int64_t a
   icalrecur_iterator* it = icalrecur_iterator_new(open, start);
   if (!it) return std::nullopt;
   // Without COUNT the iterator can start at the search point instead of walking from DTSTART.
-  if (rule.count == 0 && after > series.start) {
+  if (open.count == 0 && after > series.start) {
     icalrecur_iterator_set_start(it, icaltime_from_timet_with_zone(static_cast<time_t>(after), 0, zone));
   }
   std::optional<std::int64_t> found;
   for (int step = 0; step < kMaxSteps; ++step) {
     const struct icaltimetype next = icalrecur_iterator_next(it);
     if (icaltime_is_null_time(next)) break;
-    const auto at = static_cast<std::int64_t>(icaltime_as_timet_with_zone(next, zone));
+    // Occurrences a day or more before the search point (walking a long COUNT series) need no
+    // exact reading of daylight-saving edges.
+    if (icaltime_as_timet_with_zone(next, zone) + kDay < after) continue;
+    const auto at = wallClockToUtc(next, zone);
     if (until && at > *until) break;
     if (at > after) {
       found = at;

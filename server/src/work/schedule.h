@@ -19,7 +19,7 @@ std::optional<std::int64_t> localToUtc(std::string_view local, const std::string
 
 // A rule as stored: trimmed, without a leading "RRULE:", upper-cased.
 std::string normaliseRule(std::string_view text);
-// Why a normalised rule cannot be used, or nullopt when it can.
+// Why a normalised rule cannot be used (see rule_syntax.h for the subset), or nullopt when it can.
 std::optional<std::string> ruleProblem(const std::string& rule);
 
 struct Series {

@@ -19,7 +19,7 @@ const std::string kWrongTypes =
     R"({"title":1,"name":[],"email":{},"password":false,"organization":1.5,"token":[1],"code":{},"groupId":2,)"
     R"("teamId":true,"assigneeId":[],"tagIds":"x","assigneeIds":{"a":1},"dependsOn":"y","position":"5",)"
     R"("status":7,"dueAtUtc":[],"timezone":3,"userId":null,"itemId":{},"contentType":5,"weekStartsOn":"1",)"
-    R"("weeklySchedule":[],"recurrenceRule":9,"priority":{},"currentPassword":1,"newPassword":[]})";
+    R"("weeklySchedule":[],"recurrenceRule":9,"priority":{},"currentPassword":1,"newPassword":[],"nowUtc":{}})";
 
 const std::vector<std::pair<std::string, std::string>> kBodies = {
     {"truncated object", "{"},
@@ -53,7 +53,8 @@ void expectNo5xx(const Route& route, const HttpResponse& r, const std::string& w
 }  // namespace
 
 TEST(HostileInput, EveryJsonRouteAnswersHostileBodiesWithout5xx) {
-  Service service;
+  // With the test clock on, so its route is among those covered.
+  Service service({.args = {"--test-clock"}});
   std::mt19937 random(7);
   Client client(service.baseUrl());
   const auto session = signUpAndSignIn(service, client, "ana@example.com", "Acme");
@@ -61,7 +62,7 @@ TEST(HostileInput, EveryJsonRouteAnswersHostileBodiesWithout5xx) {
   // Public routes are called without the session, so a body that signs out cannot end it; deletions
   // come last, so the records the other routes name still exist when their bodies are read.
   Client anonymous(service.baseUrl());
-  auto routes = serviceRoutes();
+  auto routes = serviceRoutes({"--test-clock"});
   std::stable_partition(routes.begin(), routes.end(), [](const Route& r) { return r.method != "DELETE"; });
   int calls = 0, routesCovered = 0;
   for (const auto& route : routes) {

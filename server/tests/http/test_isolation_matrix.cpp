@@ -167,7 +167,8 @@ std::vector<std::string> methodsOf(const Route& route) {
 }  // namespace
 
 TEST(IsolationMatrix, AnotherOrganisationsIdsAnswerAsIdsThatExistNowhereOnEveryRoute) {
-  Service service;
+  // With the test clock on, so its route is among those covered (it takes no ids and reads none).
+  Service service({.args = {"--test-clock"}});
   std::mt19937 random(20261215);
   Client alice(service.baseUrl()), bob(service.baseUrl());
   const auto aliceSession = signUpAndSignIn(service, alice, "alice@example.com", "Acme");
@@ -178,7 +179,7 @@ TEST(IsolationMatrix, AnotherOrganisationsIdsAnswerAsIdsThatExistNowhereOnEveryR
   const Json before = stateOf(alice, a);
   Matrix matrix(bob, b);
 
-  const auto routes = serviceRoutes();
+  const auto routes = serviceRoutes({"--test-clock"});
   std::set<std::string> patternsSeen, bodiesSeen;
   int withIds = 0, underTenantHeader = 0, carried = 0;
   for (const auto& route : routes) {

@@ -30,8 +30,9 @@ std::string Route::path(const std::vector<std::string>& values) const {
   return out;
 }
 
-std::vector<Route> serviceRoutes() {
-  const std::string command = std::string(VORANDELL_SERVICE_BIN) + " --print-routes";
+std::vector<Route> serviceRoutes(const std::vector<std::string>& flags) {
+  std::string command = std::string(VORANDELL_SERVICE_BIN) + " --print-routes";
+  for (const auto& flag : flags) command += " " + flag;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) throw std::runtime_error("cannot run " + command);
   std::string text;

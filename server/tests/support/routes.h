@@ -17,6 +17,7 @@ struct Route {
   std::string path(const std::vector<std::string>& values) const;
 };
 
-std::vector<Route> serviceRoutes();
+// The routes of a service started with `flags` (say "--test-clock", which adds a route).
+std::vector<Route> serviceRoutes(const std::vector<std::string>& flags = {});
 
 }  // namespace vorandell::testing

@@ -54,6 +54,27 @@ TEST(Recurrence, NextOccurrenceKeepsTheWallClockOfTheItemsZone) {
       {"FREQ=DAILY;UNTIL=20300401T235959Z", "Europe/Madrid", "2030-03-30T08:00:00Z", "2030-04-01T07:00:00Z", "none"},
       // A date-only UNTIL includes that whole day in the item's zone.
       {"FREQ=DAILY;UNTIL=20300401", "Europe/Madrid", "2030-03-30T08:00:00Z", "2030-03-31T07:00:00Z", "2030-04-01T07:00:00Z"},
+      // A rule that matches no day yields nothing after its start (which is the first occurrence).
+      {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", "UTC", "2030-02-28T08:00:00Z", "2030-02-28T08:00:00Z", "none"},
+      // The last weekday of the month.
+      {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "Europe/Madrid", "2030-01-31T08:00:00Z",
+       "2030-01-31T08:00:00Z", "2030-02-28T08:00:00Z"},
+      {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", "Europe/Madrid", "2030-02-28T08:00:00Z",
+       "2030-02-28T08:00:00Z", "2030-03-29T08:00:00Z"},
+      // UNTIL (as the clients write it, with a fixed UTC time) is the end of that day in the item's
+      // zone. West of UTC: 20:00 on 3 March in Mexico City is 02:00Z on the 4th, and still in.
+      {"FREQ=DAILY;UNTIL=20300303T235959Z", "America/Mexico_City", "2030-03-02T02:00:00Z", "2030-03-03T02:00:00Z",
+       "2030-03-04T02:00:00Z"},
+      {"FREQ=DAILY;UNTIL=20300303T235959Z", "America/Mexico_City", "2030-03-02T02:00:00Z", "2030-03-04T02:00:00Z",
+       "none"},
+      // East of UTC: 00:30 on 4 March in Madrid is 23:30Z on the 3rd, and already out.
+      {"FREQ=DAILY;UNTIL=20300303T235959Z", "Europe/Madrid", "2030-02-28T23:30:00Z", "2030-03-01T23:30:00Z",
+       "2030-03-02T23:30:00Z"},
+      {"FREQ=DAILY;UNTIL=20300303T235959Z", "Europe/Madrid", "2030-02-28T23:30:00Z", "2030-03-02T23:30:00Z", "none"},
+      // On the day the clocks go forward in New York, the day ends at 23:59:59 summer time.
+      {"FREQ=DAILY;UNTIL=20300310T120000Z", "America/New_York", "2030-03-09T04:00:00Z", "2030-03-10T04:00:00Z",
+       "2030-03-11T03:00:00Z"},
+      {"FREQ=DAILY;UNTIL=20300310T120000Z", "America/New_York", "2030-03-09T04:00:00Z", "2030-03-11T03:00:00Z", "none"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(next({c.rule, c.zone, at(c.start)}, c.after), c.expected) << c.rule << " in " << c.zone << " after " << c.after;
@@ -106,10 +127,23 @@ TEST(Instants, WallClockTextIsReadInTheGivenZone) {
   EXPECT_EQ(isoFromSeconds(*localToUtc("2030-03-30T09:00:00", "Europe/Madrid")), "2030-03-30T08:00:00Z");
   EXPECT_EQ(isoFromSeconds(*localToUtc("2030-03-31T09:00:00", "Europe/Madrid")), "2030-03-31T07:00:00Z");
   EXPECT_EQ(isoFromSeconds(*localToUtc("2030-03-31T09:00", "America/Mexico_City")), "2030-03-31T15:00:00Z");
+  // A time the clocks skip reads as where an unmoved clock would be (02:30 → 03:30 summer time);
+  // a time that happens twice is the first of the two.
+  EXPECT_EQ(isoFromSeconds(*localToUtc("2030-03-31T02:30:00", "Europe/Madrid")), "2030-03-31T01:30:00Z");
+  EXPECT_EQ(isoFromSeconds(*localToUtc("2030-03-10T02:30:00", "America/New_York")), "2030-03-10T07:30:00Z");
+  EXPECT_EQ(isoFromSeconds(*localToUtc("2030-10-27T02:30:00", "Europe/Madrid")), "2030-10-27T00:30:00Z");
+  EXPECT_EQ(isoFromSeconds(*localToUtc("2030-11-03T01:30:00", "America/New_York")), "2030-11-03T05:30:00Z");
   EXPECT_FALSE(localToUtc("2030-03-31 09:00:00", "Europe/Madrid"));
   EXPECT_FALSE(localToUtc("2030-03-31T09:00:00Z", "Europe/Madrid"));
   EXPECT_FALSE(localToUtc("2030-03-31T09:00:00", "Nowhere/Special"));
   EXPECT_TRUE(knownZone("America/Mexico_City"));
   EXPECT_TRUE(knownZone("UTC"));
   EXPECT_FALSE(knownZone("Nowhere/Special"));
+}
+
+TEST(Recurrence, TheLastOccurrencesOfTheLongestSeriesAreFound) {
+  const Series series{"FREQ=DAILY;COUNT=100000", "Europe/Madrid", at("2030-01-01T08:00:00Z")};
+  // The 100000th day counted from 1 January 2030 is 17 October 2303, at 09:00 summer time.
+  EXPECT_EQ(next(series, "2303-10-16T12:00:00Z"), "2303-10-17T07:00:00Z");
+  EXPECT_EQ(next(series, "2303-10-17T07:00:00Z"), "none");
 }

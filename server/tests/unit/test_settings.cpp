@@ -31,3 +31,11 @@ TEST(Settings, PrintingTheRoutesIsACommandLineRequestOnly) {
   EXPECT_FALSE(parse({}, {{"VORANDELL_PRINT_ROUTES", "1"}}).printRoutes);
   EXPECT_EQ(app::usage().find("VORANDELL_PRINT_ROUTES"), std::string::npos);
 }
+
+TEST(Settings, TheTestClockIsOffByDefaultAndOnlyTheCommandLineTurnsItOn) {
+  EXPECT_FALSE(parse({}).testClock);
+  EXPECT_TRUE(parse({"--test-clock"}).testClock);
+  EXPECT_FALSE(parse({}, {{"VORANDELL_TEST_CLOCK", "1"}}).testClock);
+  EXPECT_NE(app::usage().find("--test-clock"), std::string::npos);
+  EXPECT_EQ(app::usage().find("VORANDELL_TEST_CLOCK"), std::string::npos);
+}

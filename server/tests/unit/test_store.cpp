@@ -103,3 +103,26 @@ TEST_F(StoreTest, CommitsWaitForTheDiskUnlessToldOtherwise) {
   Database database(root_ / "db.sqlite");
   EXPECT_EQ(level(database.connection()), 2);
 }
+
+TEST_F(StoreTest, DescriptionsStoredBeforeThePlainTextColumnGetItsTextWhenItIsAdded) {
+  std::vector<Migration> before, all = embeddedMigrations();
+  std::copy_if(all.begin(), all.end(), std::back_inserter(before), [](const Migration& m) {
+    return m.version < 101 || m.version >= 200;
+  });
+  migrate(*db_, before);
+  db_->run("INSERT INTO tenants (id, public_id, name, slug, created_at) VALUES (1, 't', 'Acme', 'acme', 0)");
+  db_->run("INSERT INTO users (id, public_id, tenant_id, email, name, password_hash, created_at, updated_at) "
+           "VALUES (1, 'u', 1, 'a@example.com', 'Ana', 'x', 0, 0)");
+  const char* insert =
+      "INSERT INTO work_items (public_id, tenant_id, kind, title, description, status, priority, timezone, "
+      "created_by, created_at, updated_at) VALUES (?, 1, 'task', 'T', ?, 'todo', 'low', 'UTC', 1, 0, 0)";
+  db_->run(insert, std::string("rich"), std::optional<std::string>("<p>Tom &amp; Jerry</p><p>again</p>"));
+  db_->run(insert, std::string("none"), std::optional<std::string>());
+  EXPECT_GT(migrate(*db_), 0);
+  auto st = db_->query("SELECT public_id, description_text FROM work_items ORDER BY public_id");
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.text(0), "none");
+  EXPECT_TRUE(st.isNull(1));
+  ASSERT_TRUE(st.step());
+  EXPECT_EQ(st.optText(1), "Tom & Jerry\nagain");
+}

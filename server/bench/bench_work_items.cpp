@@ -66,7 +66,8 @@ int main() {
   const int reads = envInt("BENCH_READS", 2000);
   const int connections = envInt("BENCH_CONNECTIONS", 4);
   const std::string email = "manager@example.com";
-  Service service({.args = {"--demo", "--workers", "4"}, .env = {{"VORANDELL_DEMO_PASSWORD", kPassword}}});
+  // Only the users: the count of tasks the lists must report is exactly the seeded number.
+  Service service({.args = {"--demo", "--demo-content", "users", "--workers", "4"}, .env = {{"VORANDELL_DEMO_PASSWORD", kPassword}}});
   std::printf("vorandell-service on %s (loopback); %d tasks, %d list requests over %d connections\n",
               service.baseUrl().c_str(), tasks, reads, connections);
 

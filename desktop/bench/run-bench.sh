@@ -37,4 +37,4 @@ done
 [ -n "$url" ] || { echo "the local service did not start:" >&2; cat "$work/service.log" >&2; exit 1; }
 
 dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
-  "$bench" --host "$host" --chromium-url "$url/" --runs "$RUNS" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
+  "$bench" --host "$host" --chromium-url "$url/" --runs "$RUNS" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2) | grep -av 'SpiRegistry'

@@ -80,3 +80,59 @@ test('a custom notice survives an edit of the title alone', async ({ page, api, 
   expect(saved).toMatchObject({ notifyOverride: true });
   expect(Date.parse(saved!.notifyAtUtc!)).toBe(Date.parse('2027-06-09T16:30:00Z'));
 });
+
+test('a hostile description is shown safely, its lines intact', async ({ page, api, demoPassword }) => {
+  const session = await api.signIn(demoUsers.member);
+  const hostile =
+    '<div>Línea uno</div><div>Línea dos<img src=x onerror="window.__pwned=1"></div>' +
+    '<svg><a href="javascript:window.__pwned=2"><text>trampa</text></a></svg>' +
+    '<p onclick="window.__pwned=3">Pulsa <a href="JaVaScRiPt:window.__pwned=4">aquí</a> o <a href="https://example.com/ayuda">ayuda</a></p>' +
+    '<script>window.__pwned=5</script>';
+  const created = await api.call('POST', '/reminders', { session, body: { title: 'Revisar la nota', timezone: 'Europe/Madrid', description: hostile } });
+  expect(created.status, JSON.stringify(created.body)).toBeLessThan(300);
+
+  await openProbe(page, demoPassword);
+  const description = row(page, 'Revisar la nota').getByTestId('description');
+  await expect(description.locator('p')).toHaveText(['Línea uno', 'Línea dos', 'Pulsa aquí o ayuda']);
+  // What hostile elements held stays as inert text.
+  await expect(description).toContainText('trampa');
+  await expect(description).toContainText('window.__pwned=5');
+  await description.getByText('Pulsa').click();
+  await description.getByText('aquí').click();
+  await expect(description.locator('a')).toHaveCount(2);
+  await expect(description.locator('a[href]')).toHaveCount(1);
+  await expect(description.getByRole('link', { name: 'ayuda' })).toHaveAttribute('rel', 'noopener noreferrer nofollow');
+  await expect(description.locator('img, svg, script, [onclick], [onerror]')).toHaveCount(0);
+  expect(await page.evaluate(() => (window as unknown as { __pwned?: number }).__pwned)).toBeUndefined();
+});
+
+test('typed lines are saved as paragraphs and survive another save; the link prompt takes only safe addresses', async ({ page, api, demoPassword }) => {
+  await openProbe(page, demoPassword);
+  const form = editor(page);
+  await form.getByRole('textbox', { name: 'Título' }).fill('Preparar la reunión');
+  const area = form.getByRole('textbox', { name: 'Descripción' });
+  await area.click();
+  await page.keyboard.type('Primera línea');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('Segunda línea');
+  await page.keyboard.press('Shift+Home');
+  const answers = ['javascript:alert(1)', 'https://example.com/orden'];
+  page.on('dialog', (dialog) => void dialog.accept(answers.shift()));
+  await form.getByRole('button', { name: 'Enlace' }).click();
+  await expect(area.locator('a')).toHaveCount(0);
+  await form.getByRole('button', { name: 'Enlace' }).click();
+  await expect(area.getByRole('link', { name: 'Segunda línea' })).toHaveAttribute('href', 'https://example.com/orden');
+  await form.getByRole('button', { name: 'Guardar' }).click();
+
+  const saved = row(page, 'Preparar la reunión').getByTestId('description');
+  await expect(saved.locator('p')).toHaveText(['Primera línea', 'Segunda línea']);
+  await row(page, 'Preparar la reunión').getByRole('button', { name: 'Editar' }).click();
+  await form.getByRole('textbox', { name: 'Título' }).fill('Preparar la reunión del lunes');
+  await form.getByRole('button', { name: 'Guardar' }).click();
+  await expect(row(page, 'Preparar la reunión del lunes').getByTestId('description').locator('p')).toHaveText(['Primera línea', 'Segunda línea']);
+
+  const session = await api.signIn(demoUsers.member);
+  const mine = await api.call<{ title: string; description: string | null }[]>('GET', '/reminders/mine?limit=100', { session });
+  const stored = mine.body.data!.find((reminder) => reminder.title === 'Preparar la reunión del lunes')!;
+  expect(stored.description).toMatch(/^<p>Primera línea<\/p><p><a [^>]*href="https:\/\/example\.com\/orden"[^>]*>Segunda línea<\/a><\/p>$/);
+});

@@ -11,6 +11,7 @@ import { serverMessageOr } from '../core/api/errors';
 import { inZone } from '../core/i18n/formats';
 import { DatePickerLocalization } from '../core/i18n/pickers';
 import type { Reminder, ReminderSaveBody } from './records';
+import { isBlankRichText, RichTextEditor, RichTextView } from './richText';
 import { AdvancedScheduling, EMPTY_SCHEDULE, QuickRepeat, RecurrenceChip, scheduleOf, scheduleSaveFields, ScheduleSummary, type ScheduleValue } from './schedule';
 import { useMyReminders } from './useWorkLists';
 
@@ -20,14 +21,22 @@ interface Draft {
   /** Wall-clock YYYY-MM-DDTHH:mm in `zone`; empty without a due date. */
   due: string;
   zone: string;
+  description: string;
   schedule: ScheduleValue;
 }
 
-const NEW_DRAFT: Draft = { id: null, title: '', due: '', zone: 'Europe/Madrid', schedule: EMPTY_SCHEDULE };
+const NEW_DRAFT: Draft = { id: null, title: '', due: '', zone: 'Europe/Madrid', description: '', schedule: EMPTY_SCHEDULE };
 
 function draftOf(reminder: Reminder): Draft {
   const local = reminder.dueAtUtc ? inZone(reminder.dueAtUtc, reminder.timezone) : null;
-  return { id: reminder.publicId, title: reminder.title, due: local?.format('YYYY-MM-DDTHH:mm') ?? '', zone: reminder.timezone, schedule: scheduleOf(reminder) };
+  return {
+    id: reminder.publicId,
+    title: reminder.title,
+    due: local?.format('YYYY-MM-DDTHH:mm') ?? '',
+    zone: reminder.timezone,
+    description: reminder.description ?? '',
+    schedule: scheduleOf(reminder),
+  };
 }
 
 /** The instant of a wall-clock text in a zone; null when either is not usable. */
@@ -46,7 +55,7 @@ function saveBody(draft: Draft, reminder: Reminder | undefined): ReminderSaveBod
   const dueAtLocal = dueAtUtc ? `${draft.due}:00` : null;
   return {
     title: draft.title,
-    description: reminder?.description ?? null,
+    description: isBlankRichText(draft.description) ? null : draft.description,
     dueAtLocal,
     dueAtUtc,
     timezone: draft.zone,
@@ -102,6 +111,12 @@ export function ScheduleProbe() {
               slotProps={{ inputLabel: { shrink: true } }}
             />
             <TextField label={t('reminders.timezone')} value={draft.zone} onChange={(e) => setDraft({ ...draft, zone: e.target.value })} />
+            <RichTextEditor
+              key={draft.id ?? 'new'}
+              value={draft.description}
+              placeholder={t('reminders.description')}
+              onChange={(description) => setDraft((current) => ({ ...current, description }))}
+            />
             <ScheduleSummary value={draft.schedule} zone={draft.zone} />
             <QuickRepeat value={draft.schedule} dueAtUtc={dueAtUtc} zone={draft.zone} onChange={(schedule) => setDraft({ ...draft, schedule })} onOpenAdvanced={() => undefined} />
             <AdvancedScheduling value={draft.schedule} dueAtUtc={dueAtUtc} zone={draft.zone} onChange={(schedule) => setDraft({ ...draft, schedule })} />
@@ -115,7 +130,12 @@ export function ScheduleProbe() {
         <Box component="ul" aria-label={t('nav.reminders')} sx={{ listStyle: 'none', p: 0 }}>
           {items.map((reminder) => (
             <Box component="li" key={reminder.publicId} aria-label={reminder.title} sx={{ display: 'flex', gap: 1, alignItems: 'center', py: 0.5 }}>
-              <Typography sx={{ flex: 1 }}>{reminder.title}</Typography>
+              <Box sx={{ flex: 1 }}>
+                <Typography>{reminder.title}</Typography>
+                <Box data-testid="description">
+                  <RichTextView value={reminder.description} />
+                </Box>
+              </Box>
               <Typography data-testid="due">{reminder.dueAtUtc ? inZone(reminder.dueAtUtc, reminder.timezone)!.format('YYYY-MM-DD HH:mm') : ''}</Typography>
               <Typography data-testid="status">{reminder.status}</Typography>
               {reminder.recurrenceRule && <RecurrenceChip rule={reminder.recurrenceRule} />}

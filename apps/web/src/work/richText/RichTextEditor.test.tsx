@@ -65,7 +65,8 @@ describe('RichTextEditor loading', () => {
     rerender(<RichTextEditor value="second" onChange={() => {}} placeholder={PLACEHOLDER} />);
     expect(area().innerHTML).toBe('<p>second</p>');
     rerender(<RichTextEditor value={null} onChange={() => {}} placeholder={PLACEHOLDER} />);
-    expect(area().innerHTML).toBe('');
+    // Emptied to one empty paragraph, where the next line typed goes.
+    expect(area().innerHTML).toBe('<p><br></p>');
   });
 
   it('sets paragraphs as the line element and takes the focus when asked', () => {

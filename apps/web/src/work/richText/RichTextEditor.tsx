@@ -49,6 +49,8 @@ function showsNothing(area: HTMLElement): boolean {
  * area are kept apart from React: the area's content is replaced only when the value from
  * outside is not the one last exchanged with the parent, so the caret survives typing.
  */
+const EMPTY_PARAGRAPH = '<p><br></p>';
+
 export function RichTextEditor({ value, onChange, placeholder, minRows = 3, disabled = false, autoFocus = false }: RichTextEditorProps) {
   const { t } = useTranslation();
   const areaRef = useRef<HTMLDivElement>(null);
@@ -65,8 +67,9 @@ export function RichTextEditor({ value, onChange, placeholder, minRows = 3, disa
     if (incoming === exchanged.current.value) return;
     const shown = area.innerHTML;
     // A parent that stores a blank text as null must not wipe the empty paragraph being typed in.
-    if (incoming !== shown && !(isBlankRichText(incoming) && isBlankRichText(shown))) {
-      area.innerHTML = editableHtml(incoming);
+    if (shown === '' || (incoming !== shown && !(isBlankRichText(incoming) && isBlankRichText(shown)))) {
+      // An empty area starts with an empty paragraph, so the first line typed is a paragraph too.
+      area.innerHTML = editableHtml(incoming) || EMPTY_PARAGRAPH;
     }
     exchanged.current = { value: incoming, html: area.innerHTML };
     setEmpty(showsNothing(area));

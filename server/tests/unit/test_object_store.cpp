@@ -7,26 +7,22 @@
 
 #include "api/errors.h"
 #include "storage/object_store.h"
-#include "store/migrations.h"
+#include "scratch_database.h"
 
 using namespace vorandell;
 
 namespace {
 
-class ObjectStoreTest : public ::testing::Test {
+class ObjectStoreTest : public vorandell::testing::ScratchDatabaseTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vorandell-unit-XXXXXX";
-    root_ = mkdtemp(pattern);
-    db_ = std::make_unique<store::Connection>(root_ / "db.sqlite");
-    store::migrate(*db_);
+    openDatabase();
     for (const char* slug : {"one", "two"}) {
       db_->run("INSERT INTO tenants (public_id, name, slug, created_at) VALUES (?, ?, ?, 0)", slug, slug, slug);
     }
     objects_ = std::make_unique<storage::ObjectStore>(root_ / "objects", std::string(32, 'k'));
     objects_->setPublicUrl("http://svc");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   // A request for an address made by the store.
   api::Request requestFor(const std::string& method, const std::string& url, std::string body, std::string type) {
@@ -51,8 +47,6 @@ class ObjectStoreTest : public ::testing::Test {
     return r;
   }
 
-  std::filesystem::path root_;
-  std::unique_ptr<store::Connection> db_;
   std::unique_ptr<store::Database> database_;
   std::unique_ptr<storage::ObjectStore> objects_;
 };

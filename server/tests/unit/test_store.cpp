@@ -1,22 +1,16 @@
 // Store mechanics: migrations, transactions, tenant scoping.
 #include <gtest/gtest.h>
 
+#include "scratch_database.h"
 #include "store/migrations.h"
 #include "store/tenant_scope.h"
 
 using namespace vorandell::store;
 
 namespace {
-class StoreTest : public ::testing::Test {
+class StoreTest : public vorandell::testing::ScratchDatabaseTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vorandell-unit-XXXXXX";
-    root_ = mkdtemp(pattern);
-    db_ = std::make_unique<Connection>(root_ / "db.sqlite");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
-  std::unique_ptr<Connection> db_;
+  void SetUp() override { openDatabase(false); }
 };
 
 const std::vector<Migration> kTwo = {{2, "002_items", "CREATE TABLE items (id INTEGER PRIMARY KEY, tenant_id INTEGER, public_id TEXT, name TEXT);"},

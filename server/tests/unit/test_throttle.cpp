@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "auth/throttle.h"
-#include "store/migrations.h"
+#include "scratch_database.h"
 
 using namespace vorandell;
 
 namespace {
-class ThrottleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vorandell-unit-XXXXXX";
-    root_ = mkdtemp(pattern);
-    db_ = std::make_unique<store::Connection>(root_ / "db.sqlite");
-    store::migrate(*db_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
-  std::unique_ptr<store::Connection> db_;
-};
+using ThrottleTest = vorandell::testing::ScratchDatabaseTest;
 }  // namespace
 
 TEST_F(ThrottleTest, BlocksAfterTheLimitForTheRestOfTheWindowAndSurvivesANewConnection) {

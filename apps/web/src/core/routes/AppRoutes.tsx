@@ -16,6 +16,7 @@ const SettingsDialog = lazyScreen(() => import('../settings/SettingsDialog'), 'S
 const RenderFailureProbe = lazyScreen(() => import('./RenderFailureProbe'), 'RenderFailureProbe');
 const WorkListProbe = lazyScreen(() => import('../../work/WorkListProbe'), 'WorkListProbe');
 const ScheduleProbe = lazyScreen(() => import('../../work/ScheduleProbe'), 'ScheduleProbe');
+const BoardProbe = lazyScreen(() => import('../../work/BoardProbe'), 'BoardProbe');
 
 /** Throws while rendering; only the end-to-end build has this route, to prove the error screen. */
 const renderFailureRoute =
@@ -26,6 +27,9 @@ const workListRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/work"
 
 /** Reminders with a bare editor holding the schedule controls; only the end-to-end build has this route. */
 const scheduleRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/schedule" element={<ScheduleProbe />} /> : null;
+
+/** The user's tasks on a board by status with drag and drop; only the end-to-end build has this route. */
+const boardRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/board" element={<BoardProbe />} /> : null;
 
 export function AppRoutes() {
   return (
@@ -45,6 +49,7 @@ export function AppRoutes() {
             <Route path="/" element={<Navigate to="/dashboard" replace />} />
             {workListRoute}
             {scheduleRoute}
+            {boardRoute}
             <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
             <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
             <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />

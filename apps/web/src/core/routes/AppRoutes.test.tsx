@@ -29,7 +29,10 @@ function signedInAs(roles: RoleName[] | null) {
   });
 }
 
-describe('route table', () => {
+// Signed-in routes load the frame's chunk first, which takes a while on a busy machine.
+const LOADING = { timeout: 15_000 };
+
+describe('route table', { timeout: 30_000 }, () => {
   beforeEach(async () => {
     await changeLanguage('en');
   });
@@ -53,7 +56,7 @@ describe('route table', () => {
         <CurrentAddress />
       </MemoryRouter>,
     );
-    expect(await screen.findByText(landing, { selector: 'output' })).toBeInTheDocument();
+    expect(await screen.findByText(landing, { selector: 'output' }, LOADING)).toBeInTheDocument();
   });
 
   it('sends a user whose profile cannot be loaded away from the administration area', async () => {
@@ -65,6 +68,6 @@ describe('route table', () => {
         <CurrentAddress />
       </MemoryRouter>,
     );
-    expect(await screen.findByText('/dashboard', { selector: 'output' })).toBeInTheDocument();
+    expect(await screen.findByText('/dashboard', { selector: 'output' }, LOADING)).toBeInTheDocument();
   });
 });

@@ -101,3 +101,31 @@ describe('position between neighbours', () => {
     expect(writes.map((write) => write.position)).toEqual([0, 1, 2]);
   });
 });
+
+describe('timeline columns and table sorting', () => {
+  it('makes one column per local day in date order, undated last, by position inside', async () => {
+    const { timelineColumns } = await import('./timeline');
+    const columns = timelineColumns(
+      [
+        item('late', { dueAt: '2025-03-08T23:30:00Z', position: 2 }), // Sunday 00:30 in Madrid
+        item('sat2', { dueAt: '2025-03-08T10:00:00Z', position: 5 }),
+        item('sat1', { dueAt: '2025-03-08T18:00:00Z', position: 1 }),
+        item('none'),
+      ],
+      'Europe/Madrid',
+    );
+    expect(columns.map((column) => `${column.date}:${column.items.map((i) => i.id).join(',')}`)).toEqual([
+      '2025-03-08:sat1,sat2',
+      '2025-03-09:late',
+      'null:none',
+    ]);
+  });
+
+  it('sorts numbers as numbers, texts by the language, empty values last, and flips', async () => {
+    const { sortRows } = await import('./timeline');
+    const rows = [{ v: 'Ñu' }, { v: null }, { v: 'Nube' }, { v: 'árbol' }, { v: 'Oso' }];
+    expect(sortRows(rows, (row) => row.v, 'asc', 'es').map((row) => row.v)).toEqual(['árbol', 'Nube', 'Ñu', 'Oso', null]);
+    expect(sortRows(rows, (row) => row.v, 'desc', 'es').map((row) => row.v)).toEqual(['Oso', 'Ñu', 'Nube', 'árbol', null]);
+    expect(sortRows([{ v: 10 }, { v: 9 }, { v: 100 }], (row) => row.v, 'asc', 'en').map((row) => row.v)).toEqual([9, 10, 100]);
+  });
+});

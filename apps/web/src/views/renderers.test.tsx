@@ -46,7 +46,7 @@ describe('timeline view', () => {
     const onOpen = vi.fn();
     render(
       <AppThemeProvider>
-        <TimelineView items={[item('Cita', { dueAt: '2025-03-08T10:15:00Z' }), item('Sin fecha')]} zone="Europe/Madrid" now={Date.parse('2025-03-08T08:00:00Z')} onOpen={onOpen} onCreate={onCreate} />
+        <TimelineView items={[item('Cita', { dueAt: '2025-03-08T10:15:00Z' }), item('Pendiente')]} zone="Europe/Madrid" now={Date.parse('2025-03-08T08:00:00Z')} onOpen={onOpen} onCreate={onCreate} />
       </AppThemeProvider>,
     );
     await userEvent.click(screen.getByRole('button', { name: 'Sáb. 8 Mar' }));

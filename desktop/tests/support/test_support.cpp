@@ -89,7 +89,11 @@ std::string captureOutput(const std::vector<std::string>& args) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) break;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args.front() + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string command;
+        for (const auto& arg : args) command += (command.empty() ? "" : " ") + arg;
+        throw std::runtime_error(command + " failed");
+    }
     return output;
 }
 

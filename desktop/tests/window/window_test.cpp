@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -43,16 +44,27 @@ std::vector<std::string> visibleWindows(const std::string& titlePattern) {
     return ids;
 }
 
-// Polls for windows; a hang guard, not a timing assertion.
-std::vector<std::string> waitForWindows(const std::string& titlePattern, std::size_t count,
-                                        const std::vector<std::string>& excluding = {}) {
-    for (int attempt = 0; attempt < 600; ++attempt) {
-        auto ids = visibleWindows(titlePattern);
-        std::erase_if(ids, [&](const auto& id) { return std::ranges::count(excluding, id) > 0; });
-        if (ids.size() == count) return ids;
+// Polls every 100 ms, at most `tries` times; a hang guard, not a timing assertion.
+bool pollUntil(const std::function<bool()>& condition, int tries) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    throw std::runtime_error("no window titled " + titlePattern);
+    return condition();
+}
+
+std::vector<std::string> waitForWindows(const std::string& titlePattern, std::size_t count,
+                                        const std::vector<std::string>& excluding = {}) {
+    std::vector<std::string> ids;
+    const bool found = pollUntil(
+        [&] {
+            ids = visibleWindows(titlePattern);
+            std::erase_if(ids, [&](const auto& id) { return std::ranges::count(excluding, id) > 0; });
+            return ids.size() == count;
+        },
+        600);
+    if (!found) throw std::runtime_error("no window titled " + titlePattern);
+    return ids;
 }
 
 Geometry geometryOf(const std::string& window) {
@@ -95,18 +107,44 @@ void requestClose(const std::string& window) {
     XCloseDisplay(display);
 }
 
-// Presses a key in a message box until it closes: a box that has just
-// appeared may not take input yet.
-void answerMessageBox(const std::string& window, const std::string& key) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (std::ranges::count(visibleWindows("."), window) == 0) return;
-        runProgram({"xdotool", "windowfocus", window});
-        runProgram({"xdotool", "key", "--clearmodifiers", key});
-        // Long enough that a box which did take the key is gone before the next try.
-        for (int wait = 0; wait < 20 && std::ranges::count(visibleWindows("."), window) > 0; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// Input for a box: xdotool commands, run in order.
+using BoxInput = std::vector<std::vector<std::string>>;
+
+BoxInput pressKey(const std::string& key) { return {{"key", "--clearmodifiers", key}}; }
+
+// Replaces whatever the entry holds with the text and accepts it.
+BoxInput typeAndAccept(const std::string& text) {
+    return {{"key", "--clearmodifiers", "ctrl+a"}, {"type", "--clearmodifiers", text}, pressKey("Return").front()};
+}
+
+std::string focusedWindow() {
+    try {
+        auto id = captureOutput({"xdotool", "getwindowfocus"});
+        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+        return id;
+    } catch (const std::runtime_error&) {
+        return {};
     }
-    FAIL() << "the message box did not close";
+}
+
+// Gives a box its input until it closes: a box that has just appeared may not
+// have the focus or take input yet. Input is sent only while the box has the
+// focus, so no keys reach the page behind it.
+void answerBox(const std::string& window, const BoxInput& input) {
+    const auto open = [&] { return std::ranges::count(visibleWindows("."), window) > 0; };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!open()) return;
+        runProgram({"xdotool", "windowfocus", window});
+        if (!pollUntil([&] { return focusedWindow() == window; }, 10)) continue;
+        for (const auto& command : input) {
+            std::vector<std::string> args{"xdotool"};
+            args.insert(args.end(), command.begin(), command.end());
+            runProgram(args);
+        }
+        // Long enough that a box which did take the input is gone before the next try.
+        pollUntil([&] { return !open(); }, 50);
+    }
+    FAIL() << "the box did not close";
 }
 
 // ---- one run of the probe page ----------------------------------------------
@@ -119,24 +157,40 @@ struct Session {
     bool restarted = false;
 };
 
+// What a test does in the main window while the page waits for the resize,
+// given the window and the page's report of that step.
+using WhileWaiting = std::function<void(const std::string& main, const json& waiting)>;
+
 // Walks the probe page through its steps, acting on the window where it waits
 // for the user: answers the message box with Return and the confirmation with
 // Escape, then tries to shrink the window to 500 x 300.
-Session runProbe(HostProcess& host) {
+Session runProbe(HostProcess& host, const WhileWaiting& whileWaiting = {}) {
     Session s;
     s.load = host.waitFor("load");
-    const auto main = waitForWindows(kMainTitle, 1).front();
-    s.opened = geometryOf(main);
+    // An ended host's window (the run before, or the instance that restarted
+    // into this one) can stay listed for a moment: read the one that stays.
+    std::string main;
+    pollUntil(
+        [&] {
+            main = waitForWindows(kMainTitle, 1).front();
+            try {
+                s.opened = geometryOf(main);
+                return true;
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        },
+        100);
     s.sizeHints = captureOutput({"xprop", "-id", main, "WM_NORMAL_HINTS"});
     s.icon = windowIcon(main);
     s.bridge = host.waitFor("bridge");
 
     host.waitFor("dialog-open");
-    answerMessageBox(waitForWindows("^Probe question$", 1).front(), "Return");
+    answerBox(waitForWindows("^Probe question$", 1).front(), pressKey("Return"));
     s.dialog = host.waitFor("dialog");
 
     s.confirmOpen = host.waitFor("confirm-open");
-    answerMessageBox(waitForWindows(kMainTitle, 1, {main}).front(), "Escape");
+    answerBox(waitForWindows(kMainTitle, 1, {main}).front(), pressKey("Escape"));
     s.confirm = host.waitFor("confirm");
 
     s.updateCheck = host.waitFor("update-check");
@@ -149,13 +203,16 @@ Session runProbe(HostProcess& host) {
         }
     }
 
-    host.waitFor("waiting-resize");
+    const auto waiting = host.waitFor("waiting-resize");
+    if (whileWaiting) whileWaiting(main, waiting);
     EXPECT_EQ(runProgram({"xdotool", "windowsize", main, "500", "300"}), 0);
     s.resized = host.waitFor("resized");
     s.deep = host.waitFor("deep");
     // Read after the page has reloaded twice: without a window manager the
     // server applies 500 x 300 first and GTK then restores the minimum.
     s.shrunk = geometryOf(main);
+    // The page ends the program once the window grows again.
+    EXPECT_EQ(runProgram({"xdotool", "windowsize", main, "1000", "700"}), 0);
     return s;
 }
 
@@ -248,14 +305,70 @@ TEST_F(HostWindowTest, OpensTheWindowServesDeepRoutesAndAnswersTheBridge) {
     EXPECT_EQ(host.waitForExit(), 0);
 }
 
+// The page's prompt(), as the client's link button uses it: a box modal to the
+// main window whose answer comes back from the same call.
+TEST_F(HostWindowTest, LinkButtonAsksForTheAddressAndLinksOnlyAllowedOnes) {
+    const std::string unlinked = "<p>Read the manual first</p>";
+    struct Case {
+        std::string what;
+        BoxInput input;
+        json answer;  // what prompt() returned
+        std::string html;
+    };
+    const Case cases[] = {
+        {"Escape cancels", pressKey("Escape"), nullptr, unlinked},
+        {"Enter accepts the default text, a bare scheme", pressKey("Return"), "https://", unlinked},
+        {"a script address makes no link", typeAndAccept("javascript:alert(1)"), "javascript:alert(1)", unlinked},
+        {"a web address links the selected word", typeAndAccept("https://example.com/docs"), "https://example.com/docs",
+         R"(<p>Read the <a href="https://example.com/docs">manual</a> first</p>)"},
+    };
+    std::vector<json> links;
+    std::string mainWindow, promptHints;
+    HostProcess host(PROBE_HOST, hostEnv());
+    runProbe(host, [&](const std::string& main, const json& waiting) {
+        mainWindow = main;
+        auto clickAt = [&](const json& point, const std::string& clicks) {
+            return runProgram({"xdotool", "mousemove", "--window", main, std::to_string(point["x"].get<int>()),
+                               std::to_string(point["y"].get<int>()), "click", "--repeat", clicks, "1"});
+        };
+        for (const auto& c : cases) {
+            // The page starts with the word selected. Once a prompt has returned,
+            // WebKit collapses the selection to its end, so later tries select
+            // the word again, as a person would, with a double click.
+            if (!links.empty()) ASSERT_EQ(clickAt(waiting["link"]["word"], "2"), 0);
+            // Clicked once only: a second click would ask again once this prompt is answered.
+            ASSERT_EQ(clickAt(waiting["link"]["button"], "1"), 0);
+            const auto prompt = waitForWindows(kMainTitle, 1, {main}).front();
+            if (promptHints.empty())
+                promptHints = captureOutput({"xprop", "-id", prompt, "WM_TRANSIENT_FOR", "_NET_WM_STATE"});
+            answerBox(prompt, c.input);
+            links.push_back(host.waitFor("link"));
+        }
+    });
+    ASSERT_EQ(links.size(), std::size(cases));
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        EXPECT_EQ(links[i]["selected"], "manual") << cases[i].what << ": " << links[i];
+        EXPECT_EQ(links[i]["answer"], cases[i].answer) << cases[i].what << ": " << links[i];
+        EXPECT_EQ(links[i]["html"], cases[i].html) << cases[i].what << ": " << links[i];
+    }
+    std::ostringstream transientForMain;
+    transientForMain << "window id # 0x" << std::hex << std::stoul(mainWindow);
+    EXPECT_NE(promptHints.find(transientForMain.str()), std::string::npos) << promptHints;
+    EXPECT_NE(promptHints.find("_NET_WM_STATE_MODAL"), std::string::npos) << promptHints;
+    EXPECT_EQ(host.waitForExit(), 0);
+}
+
 TEST_F(HostWindowTest, KeepsLocalStorageAndReopensAtTheInitialSize) {
     for (int run = 0; run < 2; ++run) {
         HostProcess host(PROBE_HOST, hostEnv());
         const auto s = runProbe(host);
         // The second run finds what the first wrote, and opens at 1360 x 860
-        // although the first ended at the minimum size.
+        // although the first ended smaller.
         expectEntrySession(s, run);
         EXPECT_EQ(host.waitForExit(), 0);
+        // The X server may list the ended host's window for a moment, and the
+        // next run must not take it for its own.
+        pollUntil([] { return visibleWindows(kMainTitle).empty(); }, 100);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gtk/web_view.h"
 
+#include "platform/gtk/prompt_dialog.h"
 #include "scripts/page_scripts.h"
 
 #include <gio/gio.h>
@@ -195,6 +196,19 @@ gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, g
     return TRUE;
 }
 
+// WebKit would draw its prompt inside the view, where the page still receives
+// the key releases typed into it; the host's box is a window modal to the main
+// one, like the message boxes that stand in for alert and confirm. Other
+// dialogs (leaving the page) keep WebKit's handling.
+gboolean onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer) {
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT) return FALSE;
+    GtkRoot* window = gtk_widget_get_root(GTK_WIDGET(view));
+    if (!GTK_IS_WINDOW(window)) return FALSE;
+    const auto* state = static_cast<const ViewState*>(g_object_get_data(G_OBJECT(view), "vorandell-state"));
+    askForPromptText(GTK_WINDOW(window), dialog, state->context->productName);
+    return TRUE;
+}
+
 std::string dataFolder(const char* base, const AppContext& context, const char* leaf) {
     char* path = g_build_filename(base, context.identifier.c_str(), leaf, nullptr);
     std::string result(path);
@@ -265,6 +279,7 @@ WebKitWebView* createWebView(const AppContext& context, const CommandDispatcher&
                      G_CALLBACK(onCommand), view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
     g_signal_connect(view, "permission-request", G_CALLBACK(onPermissionRequest), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
 
     g_object_unref(settings);
     g_object_unref(content);

@@ -33,6 +33,49 @@ function frameProbe() {
   });
 }
 
+// A rich-text area with one word selected and a link button that does what the
+// client's editor does: keep the selection while the button is pressed, ask for
+// the address with prompt(), put the selection back and link it only to an
+// http, https, mailto or tel address. Reports each answer, the text that was
+// selected and the area's HTML; returns the centres of the word and the button.
+const LINK_TARGET = /^(?:https?|mailto|tel):/i;
+const BARE_SCHEME = /^[a-z]+:\/*$/i;
+
+function linkEditor() {
+  const area = document.createElement('div');
+  area.id = 'editor';
+  area.contentEditable = 'true';
+  area.innerHTML = '<p>Read the manual first</p>';
+  const button = document.createElement('button');
+  button.textContent = 'Link';
+  document.body.append(button, area);
+
+  const select = (range) => {
+    area.focus();
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  };
+  const word = document.createRange();
+  word.setStart(area.firstChild.firstChild, 'Read the '.length);
+  word.setEnd(area.firstChild.firstChild, 'Read the manual'.length);
+  select(word);
+
+  button.addEventListener('mousedown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    const selection = getSelection();
+    const saved = selection.rangeCount > 0 ? selection.getRangeAt(0).cloneRange() : null;
+    // Read now: linking splits the text the range points into.
+    const selected = saved?.toString() ?? '';
+    const answer = window.prompt('Dirección del enlace', 'https://');
+    const address = answer?.trim() ?? '';
+    if (saved) select(saved);
+    if (LINK_TARGET.test(address) && !BARE_SCHEME.test(address)) document.execCommand('createLink', false, address);
+    report('link', { answer, selected, html: area.innerHTML });
+  });
+  const centre = (box) => ({ x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) });
+  return { word: centre(word.getBoundingClientRect()), button: centre(button.getBoundingClientRect()) };
+}
+
 async function entry() {
   const initialWidth = innerWidth;
   await waitFor(() => Notification.permission !== 'default', 10000);
@@ -77,7 +120,8 @@ async function entry() {
     }
   }
 
-  report('waiting-resize', { width: innerWidth, height: innerHeight });
+  // The link button works while the page waits for the resize.
+  report('waiting-resize', { width: innerWidth, height: innerHeight, link: linkEditor() });
   await new Promise((resolve) => {
     const check = () => innerWidth < initialWidth && resolve();
     addEventListener('resize', check);
@@ -93,7 +137,14 @@ async function deepRoute() {
     location.reload();
     return;
   }
+  const width = innerWidth;
   report('deep', { search: location.search });
+  // Stays until the test has read the window's size and widens it.
+  await new Promise((resolve) => {
+    const check = () => innerWidth > width && resolve();
+    addEventListener('resize', check);
+    check();
+  });
   await host.invoke('plugin:process|exit', { code: 0 });
 }
 

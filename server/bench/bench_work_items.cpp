@@ -73,13 +73,26 @@ int main() {
 
   const auto seedStart = Clock::now();
   const char* priorities[] = {"low", "medium", "high", "urgent"};
+  std::vector<std::string> tagIds;
+  {
+    Client seeder(service.baseUrl());
+    signIn(seeder, email);
+    for (int t = 0; t < 10; ++t) {
+      const auto r = seeder.post("/api/v1/tags", {{"name", "Tag " + std::to_string(t)}});
+      if (r.status != 201) {
+        std::fprintf(stderr, "could not create a tag: %ld %s\n", static_cast<long>(r.status), r.body.c_str());
+        return 1;
+      }
+      tagIds.push_back(r.json()["data"]["publicId"].get<std::string>());
+    }
+  }
   const int seedFailures = runParallel(service.baseUrl(), connections, tasks, email, nullptr, [&](Client& c, int i) {
     const Json body = {{"title", "Task " + std::to_string(i)},
                        {"description", "<p>Seeded for the benchmark</p>"},
                        {"timezone", "Europe/Madrid"},
                        {"priority", priorities[i % 4]},
                        {"dueAtUtc", "2030-01-01T08:00:00.000Z"},
-                       {"tagIds", {"tag-" + std::to_string(i % 10)}}};
+                       {"tagIds", {tagIds[static_cast<std::size_t>(i % 10)]}}};
     return c.post("/api/v1/tasks", body).status == 201;
   });
   std::printf("seeded %d tasks through POST /api/v1/tasks in %.1f s (failures %d)\n", tasks, msSince(seedStart) / 1000,

@@ -2,23 +2,28 @@
 
 namespace vorandell::api {
 
-namespace {
-std::string dump(const nlohmann::json& j) {
+std::string jsonText(const nlohmann::json& value) {
   // Invalid UTF-8 that slipped into stored text is replaced rather than failing the answer.
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-}  // namespace
 
 Response Response::ok(const nlohmann::json& data, int status) {
   Response r;
   r.status = status;
-  r.body = dump(nlohmann::json{{"data", data}});
+  r.body = jsonText(nlohmann::json{{"data", data}});
+  return r;
+}
+
+Response Response::okJsonText(const std::string& dataText, int status) {
+  Response r;
+  r.status = status;
+  r.body = "{\"data\":" + dataText + "}";
   return r;
 }
 
 Response Response::list(const nlohmann::json& items, const nlohmann::json& meta) {
   Response r;
-  r.body = dump(nlohmann::json{{"data", items}, {"meta", meta}});
+  r.body = jsonText(nlohmann::json{{"data", items}, {"meta", meta}});
   return r;
 }
 
@@ -28,7 +33,7 @@ Response Response::fail(int status, const std::string& errorCode, const std::str
   r.status = status;
   nlohmann::json body{{"message", message}, {"errorCode", errorCode}};
   if (!details.is_null()) body["details"] = details;
-  r.body = dump(body);
+  r.body = jsonText(body);
   return r;
 }
 

@@ -14,6 +14,9 @@ namespace vorandell::api {
 
 class StreamChannel;
 
+// JSON text as every answer writes it (invalid UTF-8 in stored text is replaced, never fatal).
+std::string jsonText(const nlohmann::json& value);
+
 struct Response {
   int status = 200;
   std::string contentType = "application/json";
@@ -25,6 +28,8 @@ struct Response {
   std::shared_ptr<StreamChannel> channel;
 
   static Response ok(const nlohmann::json& data, int status = 200);
+  // An answer whose data is already JSON text (values kept verbatim); `dataText` must be valid JSON.
+  static Response okJsonText(const std::string& dataText, int status = 200);
   static Response list(const nlohmann::json& items, const nlohmann::json& meta);
   static Response fail(int status, const std::string& errorCode, const std::string& message,
                        const nlohmann::json& details = nullptr);

@@ -1,5 +1,6 @@
 #include "app/demo_work.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,11 +34,15 @@ class DemoClient {
   }
 
   json call(const std::string& method, const std::string& path, const json& body = json::object()) const {
+    return callWithText(method, path, body.dump());
+  }
+  // With the body's JSON text as given, for members whose key order matters (view configurations).
+  json callWithText(const std::string& method, const std::string& path, const std::string& body) const {
     api::Request request;
     request.method = method;
     request.path = std::string(api::kApiPrefix) + path;
     request.headers = {{"authorization", "Bearer " + token_}, {"content-type", "application/json"}};
-    if (method != "GET" && method != "DELETE") request.body = body.dump();
+    if (method != "GET" && method != "DELETE") request.body = body;
     request.remoteAddress = "127.0.0.1";
     request.database = database_;
     const auto response = router_.dispatch(request);
@@ -65,9 +70,21 @@ std::string dayAt(std::int64_t today, int days, int hour, int minute = 0) {
 struct Item {
   const char* kind;  // "tasks" or "reminders"
   const char* author;
-  json body;
+  json body;  // a save body, with "tags" holding tag names in place of "tagIds"
   const char* finalStatus = nullptr;  // "done" completes it; other task statuses are set by update
 };
+
+// A view as the client saves it: the configuration's members in the client's own order, since the
+// client compares configurations by their text.
+std::string viewBody(const char* scope, const char* name, bool isDefault, const char* type, const char* groupBy) {
+  using ordered = nlohmann::ordered_json;
+  const ordered config = {{"type", type},
+                          {"groupBy", groupBy},
+                          {"sort", {{"field", "dueAtUtc"}, {"direction", "asc"}}},
+                          {"filters", ordered::object()},
+                          {"columns", ordered::array()}};
+  return ordered{{"scope", scope}, {"name", name}, {"isDefault", isDefault}, {"config", config}}.dump();
+}
 
 }  // namespace
 
@@ -93,31 +110,63 @@ void seedDemoWork(const Context& context, const api::Router& router) {
     owner.call("POST", "/teams/" + team + "/members", {{"userId", who}});
   }
 
+  std::map<std::string, std::string> tagIds;
+  for (const auto& [name, color] : std::vector<std::pair<std::string, json>>{
+           {"Cliente", "#0b6bcb"}, {"Urgente", "#d6336c"}, {"Flota", "#e8710a"}, {"Fiscal", "#3b52c4"},
+           {"Formación", "#2f9e6f"}, {"Interno", nullptr}}) {
+    tagIds[name] = id(admin.call("POST", "/tags", {{"name", name}, {"color", color}}));
+  }
+
   const std::int64_t today = util::nowSeconds() / kDay * kDay;
   const auto at = [today](int days, int hour, int minute = 0) { return dayAt(today, days, hour, minute); };
   const json none = nullptr;
   std::vector<Item> items = {
-      {"tasks", "owner@example.com", {{"title", "Cerrar el presupuesto del primer trimestre"}, {"description", "Revisar las partidas de flota y formación antes de enviarlo a dirección."}, {"dueAtUtc", at(-3, 16)}, {"priority", "urgent"}, {"groupId", operations}, {"teamId", board}, {"assigneeId", adminId}}},
-      {"tasks", "manager@example.com", {{"title", "Responder las incidencias abiertas de soporte"}, {"dueAtUtc", at(-1, 9)}, {"priority", "high"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", memberId}, {"status", "in_progress"}}},
-      {"tasks", "manager@example.com", {{"title", "Preparar la demostración para Construcciones Ribera"}, {"description", "Incluir el tablero de tareas y el informe semanal."}, {"dueAtUtc", at(0, 15)}, {"priority", "high"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", managerId}}},
-      {"tasks", "owner@example.com", {{"title", "Revisar el contrato de mantenimiento de la flota"}, {"dueAtUtc", at(0, 11, 30)}, {"priority", "medium"}, {"groupId", operations}, {"assigneeId", ownerId}, {"checklistMode", "sequential"}}},
+      {"tasks", "owner@example.com", {{"title", "Cerrar el presupuesto del primer trimestre"}, {"tags", {"Fiscal", "Urgente"}}, {"description", "Revisar las partidas de flota y formación antes de enviarlo a dirección."}, {"dueAtUtc", at(-3, 16)}, {"priority", "urgent"}, {"groupId", operations}, {"teamId", board}, {"assigneeId", adminId}}},
+      {"tasks", "manager@example.com", {{"title", "Responder las incidencias abiertas de soporte"}, {"tags", {"Cliente"}}, {"dueAtUtc", at(-1, 9)}, {"priority", "high"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", memberId}, {"status", "in_progress"}}},
+      {"tasks", "manager@example.com", {{"title", "Preparar la demostración para Construcciones Ribera"}, {"tags", {"Cliente", "Urgente"}}, {"description", "Incluir el tablero de tareas y el informe semanal."}, {"dueAtUtc", at(0, 15)}, {"priority", "high"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", managerId}}},
+      {"tasks", "owner@example.com", {{"title", "Revisar el contrato de mantenimiento de la flota"}, {"tags", {"Flota"}}, {"dueAtUtc", at(0, 11, 30)}, {"priority", "medium"}, {"groupId", operations}, {"assigneeId", ownerId}, {"checklistMode", "sequential"}}},
       {"tasks", "admin@example.com", {{"title", "Reunión semanal de seguimiento"}, {"description", "Estado de cada equipo, bloqueos y próximos pasos."}, {"dueAtUtc", at(1, 8)}, {"priority", "medium"}, {"teamId", board}, {"recurrenceRule", "FREQ=WEEKLY"}, {"notifyLeadMinutes", 15}}},
-      {"tasks", "manager@example.com", {{"title", "Actualizar la lista de precios 2027"}, {"dueAtUtc", at(2, 12)}, {"priority", "low"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", memberId}}},
-      {"tasks", "admin@example.com", {{"title", "Plan de formación en prevención de riesgos"}, {"dueAtUtc", at(5, 9)}, {"priority", "medium"}, {"groupId", people}, {"assigneeId", managerId}}},
-      {"tasks", "owner@example.com", {{"title", "Auditoría interna de inventario"}, {"dueAtUtc", at(9, 8)}, {"priority", "high"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", managerId}}},
-      {"tasks", "member@example.com", {{"title", "Ideas para el boletín de clientes"}, {"description", "Casos de éxito, novedades del producto y un consejo práctico."}, {"dueAtUtc", none}, {"priority", "low"}, {"groupId", sales}}},
-      {"tasks", "manager@example.com", {{"title", "Alta de la nueva técnica de soporte"}, {"dueAtUtc", at(-6, 10)}, {"priority", "medium"}, {"groupId", people}, {"teamId", support}, {"assigneeId", managerId}}, "done"},
-      {"tasks", "admin@example.com", {{"title", "Migrar las facturas antiguas al archivo"}, {"dueAtUtc", at(-10, 10)}, {"priority", "low"}, {"groupId", operations}, {"assigneeId", adminId}}, "cancelled"},
-      {"tasks", "owner@example.com", {{"title", "Renovar la póliza de responsabilidad civil"}, {"dueAtUtc", at(-14, 9)}, {"priority", "high"}, {"groupId", operations}, {"assigneeId", ownerId}}, "done"},
-      {"reminders", "owner@example.com", {{"title", "Llamar a la gestoría por el modelo 303"}, {"dueAtUtc", at(0, 10)}, {"priority", "high"}, {"groupId", operations}, {"notifyLeadMinutes", 30}}},
-      {"reminders", "member@example.com", {{"title", "Revisar la bandeja de incidencias"}, {"dueAtUtc", at(0, 7, 30)}, {"priority", "medium"}, {"teamId", support}, {"recurrenceRule", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"}, {"notifyLeadMinutes", 5}}},
-      {"reminders", "admin@example.com", {{"title", "Cerrar el mes en contabilidad"}, {"description", "<p>Conciliar bancos &amp; tarjetas antes del cierre:</p><ul><li>Facturas emitidas</li><li>Gastos de la flota</li></ul>"}, {"dueAtUtc", at(6, 9)}, {"priority", "high"}, {"groupId", operations}, {"recurrenceRule", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"}, {"notifyLeadMinutes", 60}, {"notifyRepeatMinutes", 30}}},
-      {"reminders", "owner@example.com", {{"title", "Presentar el modelo 111"}, {"dueAtUtc", at(7, 12)}, {"priority", "high"}, {"groupId", operations}, {"notifyOverride", true}, {"notifyAtUtc", at(6, 17)}}},
-      {"reminders", "admin@example.com", {{"title", "Pagar las nóminas"}, {"dueAtUtc", at(3, 8)}, {"priority", "urgent"}, {"groupId", people}, {"recurrenceRule", "FREQ=MONTHLY"}, {"notifyLeadMinutes", 1440}}},
-      {"reminders", "manager@example.com", {{"title", "Enviar el informe de ventas de la semana"}, {"dueAtUtc", at(-2, 16)}, {"priority", "medium"}, {"groupId", sales}, {"teamId", salesTeam}}},
-      {"reminders", "member@example.com", {{"title", "Pedir cita para la ITV de la furgoneta"}, {"dueAtUtc", at(4, 9)}, {"priority", "low"}, {"groupId", operations}}},
+      {"tasks", "manager@example.com", {{"title", "Actualizar la lista de precios 2027"}, {"tags", {"Cliente"}}, {"dueAtUtc", at(2, 12)}, {"priority", "low"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", memberId}}},
+      {"tasks", "admin@example.com", {{"title", "Plan de formación en prevención de riesgos"}, {"tags", {"Formación"}}, {"dueAtUtc", at(5, 9)}, {"priority", "medium"}, {"groupId", people}, {"assigneeId", managerId}}},
+      {"tasks", "owner@example.com", {{"title", "Auditoría interna de inventario"}, {"tags", {"Flota", "Interno"}}, {"dueAtUtc", at(9, 8)}, {"priority", "high"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", managerId}}},
+      {"tasks", "member@example.com", {{"title", "Ideas para el boletín de clientes"}, {"tags", {"Cliente"}}, {"description", "Casos de éxito, novedades del producto y un consejo práctico."}, {"dueAtUtc", none}, {"priority", "low"}, {"groupId", sales}}},
+      {"tasks", "manager@example.com", {{"title", "Alta de la nueva técnica de soporte"}, {"tags", {"Formación"}}, {"dueAtUtc", at(-6, 10)}, {"priority", "medium"}, {"groupId", people}, {"teamId", support}, {"assigneeId", managerId}}, "done"},
+      {"tasks", "admin@example.com", {{"title", "Migrar las facturas antiguas al archivo"}, {"tags", {"Fiscal"}}, {"dueAtUtc", at(-10, 10)}, {"priority", "low"}, {"groupId", operations}, {"assigneeId", adminId}}, "cancelled"},
+      {"tasks", "owner@example.com", {{"title", "Renovar la póliza de responsabilidad civil"}, {"tags", {"Fiscal"}}, {"dueAtUtc", at(-14, 9)}, {"priority", "high"}, {"groupId", operations}, {"assigneeId", ownerId}}, "done"},
+      {"reminders", "owner@example.com", {{"title", "Llamar a la gestoría por el modelo 303"}, {"tags", {"Fiscal"}}, {"dueAtUtc", at(0, 10)}, {"priority", "high"}, {"groupId", operations}, {"notifyLeadMinutes", 30}}},
+      {"reminders", "member@example.com", {{"title", "Revisar la bandeja de incidencias"}, {"tags", {"Cliente"}}, {"dueAtUtc", at(0, 7, 30)}, {"priority", "medium"}, {"teamId", support}, {"recurrenceRule", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"}, {"notifyLeadMinutes", 5}}},
+      {"reminders", "admin@example.com", {{"title", "Cerrar el mes en contabilidad"}, {"tags", {"Fiscal"}}, {"description", "<p>Conciliar bancos &amp; tarjetas antes del cierre:</p><ul><li>Facturas emitidas</li><li>Gastos de la flota</li></ul>"}, {"dueAtUtc", at(6, 9)}, {"priority", "high"}, {"groupId", operations}, {"recurrenceRule", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"}, {"notifyLeadMinutes", 60}, {"notifyRepeatMinutes", 30}}},
+      {"reminders", "owner@example.com", {{"title", "Presentar el modelo 111"}, {"tags", {"Fiscal", "Urgente"}}, {"dueAtUtc", at(7, 12)}, {"priority", "high"}, {"groupId", operations}, {"notifyOverride", true}, {"notifyAtUtc", at(6, 17)}}},
+      {"reminders", "admin@example.com", {{"title", "Pagar las nóminas"}, {"tags", {"Interno"}}, {"dueAtUtc", at(3, 8)}, {"priority", "urgent"}, {"groupId", people}, {"recurrenceRule", "FREQ=MONTHLY"}, {"notifyLeadMinutes", 1440}}},
+      {"reminders", "manager@example.com", {{"title", "Enviar el informe de ventas de la semana"}, {"tags", {"Cliente"}}, {"dueAtUtc", at(-2, 16)}, {"priority", "medium"}, {"groupId", sales}, {"teamId", salesTeam}}},
+      {"reminders", "member@example.com", {{"title", "Pedir cita para la ITV de la furgoneta"}, {"tags", {"Flota"}}, {"dueAtUtc", at(4, 9)}, {"priority", "low"}, {"groupId", operations}}},
       {"reminders", "owner@example.com", {{"title", "Felicitar a Lucía por su aniversario en la empresa"}, {"dueAtUtc", at(1, 9)}, {"priority", "low"}, {"groupId", people}}},
-      {"reminders", "manager@example.com", {{"title", "Confirmar la reserva de la sala de formación"}, {"dueAtUtc", at(-4, 12)}, {"priority", "medium"}, {"groupId", people}}, "done"},
+      {"reminders", "manager@example.com", {{"title", "Confirmar la reserva de la sala de formación"}, {"tags", {"Formación"}}, {"dueAtUtc", at(-4, 12)}, {"priority", "medium"}, {"groupId", people}}, "done"},
+      // Enough more, over every status, priority and tag, for the lists, boards and calendar to fill.
+      {"tasks", "admin@example.com", {{"title", "Renovar el dominio y los certificados de la web"}, {"tags", {"Interno"}}, {"dueAtUtc", at(4, 9)}, {"priority", "medium"}, {"groupId", operations}, {"assigneeId", adminId}}},
+      {"tasks", "manager@example.com", {{"title", "Enviar la oferta a Transportes Mendoza"}, {"tags", {"Cliente", "Urgente"}}, {"dueAtUtc", at(1, 10)}, {"priority", "high"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", memberId}}},
+      {"tasks", "owner@example.com", {{"title", "Revisar las horas extra del mes"}, {"tags", {"Interno"}}, {"dueAtUtc", at(-2, 12)}, {"priority", "medium"}, {"groupId", people}, {"assigneeId", adminId}}, "in_progress"},
+      {"tasks", "member@example.com", {{"title", "Organizar la cena de fin de año"}, {"tags", {"Interno"}}, {"priority", "low"}, {"groupId", people}}},
+      {"tasks", "manager@example.com", {{"title", "Cambiar los neumáticos de la furgoneta 3"}, {"tags", {"Flota"}}, {"dueAtUtc", at(3, 8)}, {"priority", "medium"}, {"groupId", operations}, {"teamId", support}, {"assigneeId", memberId}}},
+      {"tasks", "owner@example.com", {{"title", "Preparar la declaración trimestral del IVA"}, {"tags", {"Fiscal", "Urgente"}}, {"dueAtUtc", at(8, 10)}, {"priority", "urgent"}, {"groupId", operations}, {"assigneeId", ownerId}}},
+      {"tasks", "admin@example.com", {{"title", "Llamar a los clientes con facturas vencidas"}, {"tags", {"Cliente", "Fiscal"}}, {"dueAtUtc", at(-1, 16)}, {"priority", "high"}, {"groupId", sales}, {"teamId", salesTeam}, {"assigneeId", memberId}}, "in_progress"},
+      {"tasks", "admin@example.com", {{"title", "Actualizar el manual de bienvenida"}, {"tags", {"Formación"}}, {"dueAtUtc", at(12, 9)}, {"priority", "low"}, {"groupId", people}, {"assigneeId", managerId}}},
+      {"tasks", "owner@example.com", {{"title", "Revisar el seguro de la flota"}, {"tags", {"Flota", "Fiscal"}}, {"dueAtUtc", at(-8, 9)}, {"priority", "medium"}, {"groupId", operations}, {"assigneeId", ownerId}}, "done"},
+      {"tasks", "manager@example.com", {{"title", "Publicar la encuesta de satisfacción"}, {"tags", {"Cliente"}}, {"dueAtUtc", at(6, 11)}, {"priority", "medium"}, {"groupId", sales}, {"teamId", support}, {"assigneeId", memberId}}},
+      {"tasks", "member@example.com", {{"title", "Apuntarse al curso de primeros auxilios"}, {"tags", {"Formación"}}, {"dueAtUtc", at(20, 9)}, {"priority", "low"}, {"groupId", people}}},
+      {"tasks", "manager@example.com", {{"title", "Inventario de herramientas del taller"}, {"tags", {"Flota"}}, {"priority", "medium"}, {"groupId", operations}, {"assigneeId", managerId}}, "archived"},
+      {"tasks", "admin@example.com", {{"title", "Presentar los resultados del trimestre a dirección"}, {"tags", {"Interno"}}, {"dueAtUtc", at(10, 15)}, {"priority", "high"}, {"teamId", board}, {"assigneeId", ownerId}}},
+      {"tasks", "member@example.com", {{"title", "Corregir los datos fiscales de un cliente"}, {"tags", {"Cliente", "Fiscal"}}, {"dueAtUtc", at(-5, 10)}, {"priority", "high"}, {"groupId", sales}}, "done"},
+      {"tasks", "member@example.com", {{"title", "Pedir presupuesto para el aire acondicionado"}, {"tags", {"Interno"}}, {"dueAtUtc", at(2, 10)}, {"priority", "low"}, {"groupId", operations}}, "in_progress"},
+      {"reminders", "member@example.com", {{"title", "Revisar el correo de proveedores"}, {"tags", {"Interno"}}, {"dueAtUtc", at(0, 12)}, {"priority", "low"}, {"groupId", operations}}},
+      {"reminders", "owner@example.com", {{"title", "Pagar la cuota de autónomos"}, {"tags", {"Fiscal"}}, {"dueAtUtc", at(5, 8)}, {"priority", "high"}, {"groupId", people}, {"recurrenceRule", "FREQ=MONTHLY"}}},
+      {"reminders", "manager@example.com", {{"title", "Confirmar la visita a Construcciones Ribera"}, {"tags", {"Cliente", "Urgente"}}, {"dueAtUtc", at(1, 15)}, {"priority", "high"}, {"groupId", sales}, {"teamId", salesTeam}}},
+      {"reminders", "member@example.com", {{"title", "Renovar el abono de transporte"}, {"dueAtUtc", at(-3, 9)}, {"priority", "low"}, {"groupId", people}}, "done"},
+      {"reminders", "admin@example.com", {{"title", "Enviar la felicitación de fin de año a clientes"}, {"tags", {"Cliente"}}, {"dueAtUtc", at(9, 10)}, {"priority", "medium"}, {"groupId", sales}}},
+      {"reminders", "member@example.com", {{"title", "Cambiar el aceite de la furgoneta 1"}, {"tags", {"Flota"}}, {"dueAtUtc", at(14, 9)}, {"priority", "medium"}, {"groupId", operations}}},
+      {"reminders", "admin@example.com", {{"title", "Comprobar la copia de seguridad"}, {"tags", {"Interno"}}, {"dueAtUtc", at(-1, 8)}, {"priority", "medium"}, {"groupId", operations}}},
+      {"reminders", "owner@example.com", {{"title", "Reservar los billetes para la feria"}, {"tags", {"Cliente"}}, {"priority", "low"}, {"groupId", sales}}},
+      {"reminders", "owner@example.com", {{"title", "Presentar el modelo 130"}, {"tags", {"Fiscal", "Urgente"}}, {"dueAtUtc", at(11, 12)}, {"priority", "urgent"}, {"groupId", operations}}},
   };
 
   const auto clientOf = [&](const std::string& email) -> const DemoClient& {
@@ -129,6 +178,12 @@ void seedDemoWork(const Context& context, const api::Router& router) {
   std::vector<std::string> taskIds;
   for (auto& item : items) {
     item.body["timezone"] = kZone;
+    if (item.body.contains("tags")) {
+      json ids = json::array();
+      for (const auto& name : item.body["tags"]) ids.push_back(tagIds.at(name.get<std::string>()));
+      item.body.erase("tags");
+      item.body["tagIds"] = ids;
+    }
     const auto& author = clientOf(item.author);
     const auto created = id(author.call("POST", std::string("/") + item.kind, item.body));
     const auto path = std::string("/") + item.kind + "/" + created;
@@ -152,13 +207,21 @@ void seedDemoWork(const Context& context, const api::Router& router) {
   member.call("PATCH", "/assignments/" + assignment, {{"status", "accepted"}, {"comment", "Preparo las diapositivas esta mañana."}});
   member.call("PATCH", "/assignments/" + assignment, {{"status", "in_progress"}});
 
+  // Saved views: the owner's board by status (the default) and list by tag, the member's reminder
+  // calendar, the manager's table by priority.
+  owner.callWithText("POST", "/views", viewBody("tasks", "Tablero por estado", true, "board", "status"));
+  owner.callWithText("POST", "/views", viewBody("tasks", "Por etiqueta", false, "list", "tag"));
+  member.callWithText("POST", "/views", viewBody("reminders", "Calendario", true, "calendar", "date"));
+  manager.callWithText("POST", "/views", viewBody("tasks", "Tabla por prioridad", false, "table", "priority"));
+
   // The sessions above were only the seeder's hands: no demo user is signed in or shown online.
   auto& db = context.database.connection();
   for (const DemoClient* who : {&owner, &admin, &manager, &member}) {
     auth::revokeSessions(db, who->userId(), 0, "demo seed");
     db.run("UPDATE users SET last_login_at = NULL WHERE id = ?", who->userId());
   }
-  util::logLine("demo: seeded 3 spaces, 3 teams, " + std::to_string(items.size()) + " tasks and reminders");
+  util::logLine("demo: seeded 3 spaces, 3 teams, " + std::to_string(tagIds.size()) + " tags, " +
+                std::to_string(items.size()) + " tasks and reminders, 4 saved views");
 }
 
 }  // namespace vorandell::app

@@ -5,8 +5,10 @@
 #include "me/routes.h"
 #include "org/routes.h"
 #include "storage/routes.h"
+#include "tags/routes.h"
 #include "tenant/routes.h"
 #include "testclock/routes.h"
+#include "views/routes.h"
 #include "work/routes.h"
 
 namespace vorandell::app {
@@ -19,6 +21,8 @@ void registerRoutes(api::Router& router, Context& context) {
   storage::registerRoutes(router, context);
   org::registerRoutes(router, context);
   work::registerRoutes(router, context);
+  tags::registerRoutes(router, context);
+  views::registerRoutes(router, context);
   if (context.settings.testClock) testclock::registerRoutes(router);
 }
 

@@ -1,9 +1,13 @@
 #include "work/items.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "api/errors.h"
 #include "org/members.h"
+#include "tags/tags.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/plain_text.h"
@@ -21,6 +25,7 @@ using nlohmann::json;
 constexpr std::size_t kMaxTags = 50;
 constexpr std::int64_t kMaxMinutes = 525600;  // one year
 constexpr int kMaxListSize = 100;
+constexpr long kMaxOffset = 1000000000;
 
 // --- reading ----------------------------------------------------------------------------------
 
@@ -29,10 +34,8 @@ const std::string& itemSelect() {
       "SELECT w.public_id, w.title, w.description, w.status, w.priority, w.due_at, w.timezone, w.recurrence_rule, "
       "w.notify_lead_minutes, w.notify_override, w.notify_repeat_minutes, w.notify_desktop, w.notify_mobile, "
       "w.notify_email, g.public_id, tm.public_id, " +
-      org::memberSummarySql("u") +
-      ", (SELECT json_group_array(json_object('publicId', x.tag_public_id, 'name', '', 'color', NULL)) "
-      "FROM work_item_tags x WHERE x.work_item_id = w.id), "
-      "w.position, w.next_occurrence_at, w.checklist_mode, "
+      org::memberSummarySql("u") + ", " + tags::tagSummariesSql("w") +
+      ", w.position, w.next_occurrence_at, w.checklist_mode, "
       "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id), "
       "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id AND c.done = 1), "
       "w.created_by, w.created_at, w.notify_at "
@@ -109,14 +112,36 @@ std::string mineWhere() {
          " AND (:assignee IS NULL OR EXISTS (SELECT 1 FROM users au WHERE au.tenant_id = :tenant"
          " AND au.public_id = :assignee AND (w.assignee_id = au.id"
          " OR EXISTS (SELECT 1 FROM assignments aa WHERE aa.work_item_id = w.id AND aa.assignee_id = au.id))))"
-         " AND (:tags IS NULL OR EXISTS (SELECT 1 FROM work_item_tags wt WHERE wt.work_item_id = w.id"
-         " AND wt.tag_public_id IN (SELECT value FROM json_each(:tags))))";
+         " AND (:tags IS NULL OR EXISTS (SELECT 1 FROM work_item_tags wt JOIN tags t ON t.id = wt.tag_id"
+         " WHERE wt.work_item_id = w.id AND t.tenant_id = :tenant AND t.public_id IN (SELECT value FROM json_each(:tags))))"
+         " AND (:dueFrom IS NULL OR w.due_at >= :dueFrom) AND (:dueTo IS NULL OR w.due_at <= :dueTo)";
 }
+
+// The lists show open items first, so finished work never pushes open work off the first page.
+constexpr const char* kMineOrder =
+    " ORDER BY w.status NOT IN ('todo', 'in_progress', 'pending'), w.position, w.id";
 
 struct ListFilter {
   std::optional<std::string> search, group, team, assignee, tags;
+  std::optional<std::int64_t> dueFrom, dueTo;
   int limit = kMaxListSize;
+  long offset = 0;
 };
+
+// A whole number in [min, max] from the query, else a problem on that parameter.
+std::optional<long> wholeParam(const api::Request& r, api::Fields& f, const char* name, long min, long max) {
+  const auto text = r.queryParam(name);
+  if (!text) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text->c_str(), &end, 10);
+  const bool digits = !text->empty() && (std::isdigit(static_cast<unsigned char>(text->front())) || text->front() == '-');
+  if (!digits || *end != '\0' || errno == ERANGE || value < min || value > max) {
+    f.problem(name, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    return std::nullopt;
+  }
+  return value;
+}
 
 std::string likePattern(const std::string& text) {
   std::string out = "%";
@@ -156,15 +181,19 @@ ListFilter readFilter(const api::Request& r) {
     }
     if (!ids.empty()) filter.tags = ids.dump();
   }
-  if (const auto limit = r.queryParam("limit")) {
-    char* end = nullptr;
-    const long value = std::strtol(limit->c_str(), &end, 10);
-    if (limit->empty() || *end != '\0' || value < 1 || value > kMaxListSize) {
-      f.problem("limit", "must be a whole number from 1 to " + std::to_string(kMaxListSize));
-    } else {
-      filter.limit = static_cast<int>(value);
-    }
-  }
+  if (const auto limit = wholeParam(r, f, "limit", 1, kMaxListSize)) filter.limit = static_cast<int>(*limit);
+  if (const auto offset = wholeParam(r, f, "offset", 0, kMaxOffset)) filter.offset = *offset;
+  // A due-date window, both ends included; undated items fall outside any window.
+  const auto instant = [&](const char* name) -> std::optional<std::int64_t> {
+    const auto text = param(name);
+    if (!text) return std::nullopt;
+    const auto parsed = parseInstant(*text);
+    if (!parsed) f.problem(name, "must be an ISO 8601 instant such as 2026-03-28T08:00:00.000Z");
+    return parsed;
+  };
+  filter.dueFrom = instant("dueFrom");
+  filter.dueTo = instant("dueTo");
+  if (filter.dueFrom && filter.dueTo && *filter.dueFrom > *filter.dueTo) f.problem("dueTo", "must not be before dueFrom");
   f.check();
   return filter;
 }
@@ -180,13 +209,16 @@ void bindFilter(store::Statement& st, Kind kind, std::int64_t viewer, const List
   bind(":team", filter.team);
   bind(":assignee", filter.assignee);
   bind(":tags", filter.tags);
+  bind(":dueFrom", filter.dueFrom);
+  bind(":dueTo", filter.dueTo);
   bind(":limit", filter.limit);
+  bind(":offset", filter.offset);
 }
 
 }  // namespace
 
 std::string mineCountSql() { return "SELECT COUNT(*) FROM work_items w " + mineWhere(); }
-std::string minePageSql() { return itemSelect() + mineWhere() + " ORDER BY w.position, w.id LIMIT :limit"; }
+std::string minePageSql() { return itemSelect() + mineWhere() + kMineOrder + " LIMIT :limit OFFSET COALESCE(:offset, 0)"; }
 
 namespace {
 
@@ -202,6 +234,16 @@ api::Response listMine(api::Request& r, Kind kind) {
   json items = json::array();
   while (st.step()) items.push_back(itemJson(st, kind, user));
   return api::Response::list(items, {{"totalItems", count.i64(0)}});
+}
+
+// One item, seen exactly as the "mine" list would show it: otherwise not found, as for another
+// organisation's item.
+api::Response getOne(api::Request& r, Kind kind) {
+  auto st = r.tenant().query(itemSelect() + mineWhere() + " AND w.public_id = :id");
+  bindFilter(st, kind, r.user().userId, ListFilter{});
+  st.bindValue(st.namedIndex(":id"), r.param("id"));
+  if (!st.step()) throw api::notFound(std::string(infoOf(kind).label) + " not found");
+  return api::Response::ok(itemJson(st, kind, r.user()));
 }
 
 // --- the stored record ------------------------------------------------------------------------
@@ -349,7 +391,7 @@ api::Patch<std::int64_t> reference(api::Fields& f, store::TenantScope& scope, co
 }
 
 struct BodyResult {
-  std::optional<std::vector<std::string>> tags;
+  std::optional<std::vector<std::int64_t>> tags;  // tag rows
   std::optional<std::string> status;  // a task status to apply through setStatus
 };
 
@@ -407,7 +449,17 @@ BodyResult applyBody(api::Request& r, Kind kind, Stored& s, bool creating) {
   if (auto a = reference(f, scope, "assigneeId", org::activeMemberId, "an active member"); a.present) {
     s.assigneeId = a.value;
   }
-  result.tags = idList(f, body, "tagIds", kMaxTags);
+  if (const auto tagIds = idList(f, body, "tagIds", kMaxTags)) {
+    result.tags.emplace();
+    for (const auto& tagId : *tagIds) {
+      if (const auto row = tags::tagId(scope, tagId)) {
+        result.tags->push_back(*row);
+      } else {
+        f.problem("tagIds", "names a tag that is not one of this organisation");
+        break;
+      }
+    }
+  }
   if (auto v = f.optionalBool("notifyDesktop")) s.desktop = *v;
   if (auto v = f.optionalBool("notifyMobile")) s.mobile = *v;
   if (auto v = f.optionalBool("notifyEmail")) s.email = *v;
@@ -446,12 +498,12 @@ BodyResult applyBody(api::Request& r, Kind kind, Stored& s, bool creating) {
   return result;
 }
 
-void replaceTags(store::TenantScope& scope, std::int64_t id, const std::vector<std::string>& tags) {
+void replaceTags(store::TenantScope& scope, std::int64_t id, const std::vector<std::int64_t>& tags) {
   scope.run("DELETE FROM work_item_tags WHERE work_item_id = (SELECT id FROM work_items WHERE tenant_id = :tenant AND id = ?)",
             id);
-  for (const auto& tag : tags) {
-    scope.run("INSERT INTO work_item_tags (work_item_id, tag_public_id) SELECT id, ? FROM work_items "
-              "WHERE tenant_id = :tenant AND id = ?",
+  for (const auto tag : tags) {
+    scope.run("INSERT INTO work_item_tags (work_item_id, tag_id) SELECT w.id, t.id FROM work_items w JOIN tags t "
+              "ON t.tenant_id = w.tenant_id AND t.id = ? WHERE w.tenant_id = :tenant AND w.id = ?",
               tag, id);
   }
 }
@@ -547,6 +599,7 @@ api::Response remove(api::Request& r, Kind kind) {
 
 void registerKind(api::Router& router, Kind kind, const std::string& base) {
   router.get(base + "/mine", [kind](api::Request& r) { return listMine(r, kind); });
+  router.get(base + "/{id}", [kind](api::Request& r) { return getOne(r, kind); });
   router.post(base, [kind](api::Request& r) { return create(r, kind); });
   router.patch(base + "/{id}", [kind](api::Request& r) { return update(r, kind); });
   router.post(base + "/{id}/reorder", [kind](api::Request& r) { return reorder(r, kind); });

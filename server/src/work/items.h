@@ -1,5 +1,6 @@
 #pragma once
-// Tasks and reminders: the "mine" lists, create, update, reorder, complete, reopen and delete.
+// Tasks and reminders: the "mine" lists, one item by id, create, update, reorder, complete, reopen
+// and delete.
 #include <string>
 
 #include "api/router.h"
@@ -8,9 +9,10 @@ namespace vorandell::work {
 
 void registerItemRoutes(api::Router& router);
 
-// The two statements behind GET /tasks/mine and /reminders/mine: the total and the page. Named
-// parameters: :tenant, :kind ("task" or "reminder"), :viewer (the user's row id), :limit, and the
-// filters :search, :group, :team, :assignee, :tags (NULL, the SQLite default, switches one off).
+// The two statements behind GET /tasks/mine and /reminders/mine: the total and the page (open
+// items first, then by position and id). Named parameters: :tenant, :kind ("task" or "reminder"),
+// :viewer (the user's row id), :limit, :offset (NULL is 0), and the filters :search, :group, :team,
+// :assignee, :tags, :dueFrom, :dueTo (NULL, the SQLite default, switches one off).
 std::string mineCountSql();
 std::string minePageSql();
 

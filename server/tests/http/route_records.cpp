@@ -24,6 +24,9 @@ const std::map<std::string, std::vector<std::string>> kIdKinds = {
     {"/api/v1/reminders/{id}/reorder", {"reminder"}},
     {"/api/v1/reminders/{id}/complete", {"reminder"}},
     {"/api/v1/reminders/{id}/reopen", {"reminder"}},
+    {"/api/v1/tags/{id}", {"tag"}},
+    {"/api/v1/views/{id}", {"view"}},
+    {"/api/v1/views/{id}/default", {"view"}},
     {"/objects/{key}", {"object"}},
     {"/api/v1/invitations/{token}", {"none"}},
     {"/api/v1/auth/social/{provider}", {"none"}},
@@ -63,9 +66,11 @@ std::pair<std::string, std::string> presignedUpload(Client& owner) {
 
 }  // namespace
 
-Records seedRecords(Client& owner, const SignedIn& session, std::mt19937& random) {
-  Records r{{"tenant", session.tenantPublicId}, {"user", session.userPublicId}, {"tag", freshId(random)},
-            {"none", "not-a-record"}};
+Records seedRecords(Client& owner, const SignedIn& session) {
+  Records r{{"tenant", session.tenantPublicId}, {"user", session.userPublicId}, {"none", "not-a-record"}};
+  r["tag"] = dataId(owner.post("/api/v1/tags", {{"name", "Urgent"}, {"color", "#d6336c"}}));
+  r["view"] = dataId(owner.post("/api/v1/views", {{"scope", "tasks"}, {"name", "Board"}, {"isDefault", true},
+                                                  {"config", {{"type", "board"}, {"groupBy", "status"}}}}));
   r["space"] = dataId(owner.post("/api/v1/groups", {{"name", "Space"}}));
   r["team"] = dataId(owner.post("/api/v1/teams", {{"name", "Team"}}));
   EXPECT_EQ(owner.post("/api/v1/teams/" + r["team"] + "/members", {{"userId", r["user"]}}).status, 200);
@@ -85,7 +90,8 @@ Records seedRecords(Client& owner, const SignedIn& session, std::mt19937& random
 
 Records unknownRecords(std::mt19937& random) {
   Records r{{"object", hexDigits(random, 32)}, {"none", "not-a-record"}};
-  for (const char* kind : {"tenant", "user", "space", "team", "task", "reminder", "checklistItem", "assignment", "tag"}) {
+  for (const char* kind :
+       {"tenant", "user", "space", "team", "task", "reminder", "checklistItem", "assignment", "tag", "view"}) {
     r[kind] = freshId(random);
   }
   return r;

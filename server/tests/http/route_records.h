@@ -28,7 +28,7 @@ bool answersNotImplemented(const std::string& pattern);
 extern const std::string kPng;
 
 // One record of every kind, made by the organisation's owner.
-Records seedRecords(Client& owner, const SignedIn& session, std::mt19937& random);
+Records seedRecords(Client& owner, const SignedIn& session);
 // Ids of every kind that exist nowhere, shaped like real ones.
 Records unknownRecords(std::mt19937& random);
 // The values for `route`'s parameters taken from `records`; nullopt when kIdKinds does not know the

@@ -52,20 +52,26 @@ TEST(DemoWork, EveryRoleSeesSpacesTeamsAndWorkSpreadOverDatesStatusesAndPrioriti
     EXPECT_EQ(person["isOnline"].get<bool>(), person["email"] == "owner@example.com") << person.dump();
   }
 
-  Json tasks = Json::array();
+  Json tasks = Json::array(), reminders = Json::array();
   std::set<std::string> seen;
   for (const auto& email : {"owner@example.com", "admin@example.com", "manager@example.com", "member@example.com"}) {
     Client user(service.baseUrl());
     signIn(user, email, kDemoPassword);
     const auto mine = dataOf(user, "/api/v1/tasks/mine?limit=100");
     EXPECT_GE(mine.size(), 3u) << email;
-    EXPECT_GE(dataOf(user, "/api/v1/reminders/mine?limit=100").size(), 1u) << email;
+    const auto mineReminders = dataOf(user, "/api/v1/reminders/mine?limit=100");
+    EXPECT_GE(mineReminders.size(), 1u) << email;
     for (const auto& task : mine) {
       if (seen.insert(task["publicId"].get<std::string>()).second) tasks.push_back(task);
     }
+    for (const auto& reminder : mineReminders) {
+      if (seen.insert(reminder["publicId"].get<std::string>()).second) reminders.push_back(reminder);
+    }
   }
   // Across the organisation:
-  EXPECT_EQ(valuesOf(tasks, "status"), (std::set<std::string>{"todo", "in_progress", "done", "cancelled"}));
+  EXPECT_GE(tasks.size() + reminders.size(), 36u);
+  EXPECT_EQ(valuesOf(tasks, "status"), (std::set<std::string>{"todo", "in_progress", "done", "cancelled", "archived"}));
+  EXPECT_EQ(valuesOf(reminders, "status"), (std::set<std::string>{"pending", "completed"}));
   EXPECT_EQ(valuesOf(tasks, "priority"), (std::set<std::string>{"low", "medium", "high", "urgent"}));
   const std::string now = isoNow();
   int overdue = 0, coming = 0, recurring = 0, undated = 0;
@@ -79,6 +85,30 @@ TEST(DemoWork, EveryRoleSeesSpacesTeamsAndWorkSpreadOverDatesStatusesAndPrioriti
   EXPECT_GT(coming, 0);
   EXPECT_GT(undated, 0);
   EXPECT_GT(recurring, 0);
+
+  // Every tag is on some task and some reminder, with its name; some items carry none.
+  std::set<std::string> tagNames, onTasks, onReminders;
+  for (const auto& tag : dataOf(owner, "/api/v1/tags")) tagNames.insert(tag["name"].get<std::string>());
+  EXPECT_EQ(tagNames.size(), 6u);
+  int untagged = 0;
+  for (auto [items, names] : {std::pair{&tasks, &onTasks}, std::pair{&reminders, &onReminders}}) {
+    for (const auto& item : *items) {
+      if (item["tags"].empty()) ++untagged;
+      for (const auto& tag : item["tags"]) names->insert(tag["name"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(onTasks, tagNames);
+  EXPECT_EQ(onReminders, tagNames);
+  EXPECT_GT(untagged, 0);
+
+  // The owner's saved task views, the default first, with the configuration in the client's key order.
+  const auto views = owner.get("/api/v1/views?scope=tasks");
+  ASSERT_EQ(views.json()["data"].size(), 2u) << views.body;
+  EXPECT_EQ(views.json()["data"][0]["isDefault"], true);
+  EXPECT_NE(views.body.find(R"("config":{"type":"board","groupBy":"status","sort":{"field":"dueAtUtc","direction":"asc"},)"
+                            R"("filters":{},"columns":[]})"),
+            std::string::npos)
+      << views.body;
 }
 
 TEST(DemoWork, IsSeededOnceAndLeftOutWhenOnlyUsersAreAskedFor) {

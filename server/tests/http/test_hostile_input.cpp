@@ -55,10 +55,9 @@ void expectNo5xx(const Route& route, const HttpResponse& r, const std::string& w
 TEST(HostileInput, EveryJsonRouteAnswersHostileBodiesWithout5xx) {
   // With the test clock on, so its route is among those covered.
   Service service({.args = {"--test-clock"}});
-  std::mt19937 random(7);
   Client client(service.baseUrl());
   const auto session = signUpAndSignIn(service, client, "ana@example.com", "Acme");
-  const Records own = seedRecords(client, session, random);
+  const Records own = seedRecords(client, session);
   // Public routes are called without the session, so a body that signs out cannot end it; deletions
   // come last, so the records the other routes name still exist when their bodies are read.
   Client anonymous(service.baseUrl());

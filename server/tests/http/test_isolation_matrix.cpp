@@ -37,6 +37,9 @@ const std::map<std::string, std::function<Json(const Records& own)>> kBodies = {
     {"POST /api/v1/reminders/{id}/reorder", [](const Records&) { return Json{{"position", 5}}; }},
     {"POST /api/v1/reminders/{id}/complete", [](const Records&) { return Json::object(); }},
     {"POST /api/v1/reminders/{id}/reopen", [](const Records&) { return Json::object(); }},
+    {"PATCH /api/v1/tags/{id}", [](const Records&) { return Json{{"name", "Taken"}, {"color", nullptr}}; }},
+    {"PATCH /api/v1/views/{id}", [](const Records&) { return Json{{"name", "Taken"}}; }},
+    {"POST /api/v1/views/{id}/default", [](const Records&) { return Json::object(); }},
 };
 
 // Ids carried in a body or a query rather than the path. In `path`, {id} is the carried id and
@@ -68,7 +71,10 @@ const std::vector<CarriedId> kCarriedIds = {
     {"POST", "/api/v1/tasks", "user", [](auto& id) { return taskBody("T", field("assigneeId", id)); }},
     {"POST", "/api/v1/tasks", "tag", [](auto& id) { return taskBody("T", field("tagIds", Json::array({id}))); }},
     {"POST", "/api/v1/reminders", "space", [](auto& id) { return taskBody("R", field("groupId", id)); }},
+    {"POST", "/api/v1/reminders", "tag", [](auto& id) { return taskBody("R", field("tagIds", Json::array({id}))); }},
     {"PATCH", "/api/v1/tasks/{task}", "space", [](auto& id) { return field("groupId", id); }},
+    {"PATCH", "/api/v1/tasks/{task}", "tag", [](auto& id) { return field("tagIds", Json::array({id})); }},
+    {"PATCH", "/api/v1/reminders/{reminder}", "tag", [](auto& id) { return field("tagIds", Json::array({id})); }},
     {"PATCH", "/api/v1/tasks/{task}", "user", [](auto& id) { return field("assigneeId", id); }},
     {"PATCH", "/api/v1/tasks/{task}/checklist/{checklistItem}", "user",
      [](auto& id) { return field("assigneeIds", Json::array({id})); }},
@@ -83,6 +89,7 @@ const std::vector<CarriedId> kCarriedIds = {
     {"GET", "/api/v1/tasks/mine?assigneeId={id}", "user", nullptr},
     {"GET", "/api/v1/tasks/mine?tagIds={id}", "tag", nullptr},
     {"GET", "/api/v1/reminders/mine?groupId={id}", "space", nullptr},
+    {"GET", "/api/v1/reminders/mine?tagIds={id}", "tag", nullptr},
 };
 
 // What a caller can learn from an answer: status and the whole body for failures; for successes
@@ -111,7 +118,8 @@ Json stateOf(Client& owner, const Records& a) {
   const std::vector<std::string> paths = {"/api/v1/me", "/api/v1/tenant", "/api/v1/tenant/settings", "/api/v1/groups",
                                           "/api/v1/teams", "/api/v1/users/directory", "/api/v1/tasks/mine",
                                           "/api/v1/reminders/mine", "/api/v1/tasks/" + a.at("task") + "/checklist",
-                                          "/api/v1/tasks/" + a.at("task") + "/assignments"};
+                                          "/api/v1/tasks/" + a.at("task") + "/assignments", "/api/v1/tags",
+                                          "/api/v1/views?scope=tasks", "/api/v1/views?scope=reminders"};
   for (const auto& path : paths) {
     const auto r = owner.get(path);
     EXPECT_EQ(r.status, 200) << path << " " << r.body;
@@ -173,8 +181,8 @@ TEST(IsolationMatrix, AnotherOrganisationsIdsAnswerAsIdsThatExistNowhereOnEveryR
   Client alice(service.baseUrl()), bob(service.baseUrl());
   const auto aliceSession = signUpAndSignIn(service, alice, "alice@example.com", "Acme");
   const auto bobSession = signUpAndSignIn(service, bob, "bob@example.org", "Globex");
-  const Records a = seedRecords(alice, aliceSession, random);
-  const Records b = seedRecords(bob, bobSession, random);
+  const Records a = seedRecords(alice, aliceSession);
+  const Records b = seedRecords(bob, bobSession);
   const Records unknown = unknownRecords(random);
   const Json before = stateOf(alice, a);
   Matrix matrix(bob, b);

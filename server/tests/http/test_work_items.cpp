@@ -11,9 +11,10 @@ TEST(WorkItems, MineListsFilterBySearchSpaceTeamAssigneeAndTagsAndCountEverythin
   auto& m = org.manager;
   const auto space = m.post("/api/v1/groups", {{"name", "Ops"}}).json()["data"]["publicId"].get<std::string>();
   const auto team = m.post("/api/v1/teams", {{"name", "Night"}}).json()["data"]["publicId"].get<std::string>();
-  create(m, "/api/v1/tasks", taskBody("Renew 100% of certificates", {{"groupId", space}, {"tagIds", {"t1", "t2"}}}));
+  const auto t1 = tagOf(m, "Security"), t2 = tagOf(m, "Yearly"), t3 = tagOf(m, "Finance");
+  create(m, "/api/v1/tasks", taskBody("Renew 100% of certificates", {{"groupId", space}, {"tagIds", {t1, t2}}}));
   create(m, "/api/v1/tasks", taskBody("Patch servers", {{"teamId", team}, {"description", "<p>kernel</p>"}}));
-  create(m, "/api/v1/tasks", taskBody("Call the bank", {{"assigneeId", org.memberSession.userPublicId}, {"tagIds", {"t3"}}}));
+  create(m, "/api/v1/tasks", taskBody("Call the bank", {{"assigneeId", org.memberSession.userPublicId}, {"tagIds", {t3}}}));
   create(m, "/api/v1/reminders", taskBody("A reminder is not a task"));
 
   const std::string mine = "/api/v1/tasks/mine?limit=100";
@@ -30,8 +31,8 @@ TEST(WorkItems, MineListsFilterBySearchSpaceTeamAssigneeAndTagsAndCountEverythin
       {"&groupId=" + space, {"Renew 100% of certificates"}},
       {"&teamId=" + team, {"Patch servers"}},
       {"&assigneeId=" + org.memberSession.userPublicId, {"Call the bank"}},
-      {"&tagIds=t2", {"Renew 100% of certificates"}},
-      {"&tagIds=t3,t1", {"Renew 100% of certificates", "Call the bank"}},
+      {"&tagIds=" + t2, {"Renew 100% of certificates"}},
+      {"&tagIds=" + t3 + "," + t1, {"Renew 100% of certificates", "Call the bank"}},
       {"&tagIds=nope", {}},
       {"&groupId=" + space + "&search=bank", {}},
       {"&groupId=no-such-space", {}},
@@ -52,7 +53,8 @@ TEST(WorkItems, ATaskIsAnsweredWithEveryFieldOfItsRecord) {
   Organisations org;
   auto body = saveBody("Quarterly report", true);
   body["assigneeId"] = org.memberSession.userPublicId;
-  body["tagIds"] = {"tag-a"};
+  const auto tag = tagOf(org.manager, "Reports", "#2f9e6f");
+  body["tagIds"] = {tag};
   const auto id = create(org.manager, "/api/v1/tasks", body);
   const auto task = itemIn(org.manager, "/api/v1/tasks/mine?limit=100", id);
   EXPECT_EQ(task["title"], "Quarterly report");
@@ -66,7 +68,7 @@ TEST(WorkItems, ATaskIsAnsweredWithEveryFieldOfItsRecord) {
   EXPECT_EQ(task["notifyEmail"], true);
   EXPECT_EQ(task["assignee"]["publicId"], org.memberSession.userPublicId);
   EXPECT_EQ(task["assignee"]["email"], "member@example.com");
-  EXPECT_EQ(task["tags"][0]["publicId"], "tag-a");
+  EXPECT_EQ(task["tags"], Json::array({{{"publicId", tag}, {"name", "Reports"}, {"color", "#2f9e6f"}}}));
   EXPECT_EQ(task["progress"], 0);
   EXPECT_EQ(task["checklistMode"], "free");
   EXPECT_EQ(task["checklistItemCount"], 0);
@@ -113,6 +115,7 @@ TEST(WorkItems, BadBodiesAreRefusedFieldByField) {
       {"/api/v1/tasks", taskBody("x", {{"groupId", "no-such-space"}}), "groupId"},
       {"/api/v1/tasks", taskBody("x", {{"assigneeId", "no-such-user"}}), "assigneeId"},
       {"/api/v1/tasks", taskBody("x", {{"tagIds", "t1"}}), "tagIds"},
+      {"/api/v1/tasks", taskBody("x", {{"tagIds", {"no-such-tag"}}}), "tagIds"},
       {"/api/v1/tasks", taskBody("x", {{"tagIds", {1, 2}}}), "tagIds"},
       {"/api/v1/tasks", taskBody("x", {{"notifyLeadMinutes", -5}}), "notifyLeadMinutes"},
       {"/api/v1/tasks", taskBody("x", {{"notifyRepeatMinutes", 0}}), "notifyRepeatMinutes"},
@@ -155,7 +158,7 @@ TEST(WorkItems, UpdatesTakeTheFullBodyOrOnlyTheFieldsSent) {
   full["dueAtUtc"] = nullptr;
   full["dueAtLocal"] = nullptr;
   full["status"] = "archived";
-  full["tagIds"] = {"x"};
+  full["tagIds"] = {tagOf(m, "Q1")};
   EXPECT_EQ(m.patch(path, full).status, 200);
   task = itemIn(m, "/api/v1/tasks/mine", id);
   EXPECT_EQ(task["title"], "Rewritten");

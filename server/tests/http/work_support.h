@@ -65,6 +65,26 @@ inline std::string create(Client& client, const std::string& path, const Json& b
   return r.json()["data"]["publicId"].get<std::string>();
 }
 
+// Creates a tag of the caller's organisation and returns its public id.
+inline std::string tagOf(Client& client, const std::string& name, const Json& color = nullptr) {
+  return create(client, "/api/v1/tags", {{"name", name}, {"color", color}});
+}
+
+// A request the service must refuse with 400, naming `field` in the answer's details.
+struct Refusal {
+  std::string method, path;
+  Json body;  // null: no body
+  std::string field;
+};
+inline void expectRefusedOnField(Client& client, const std::vector<Refusal>& cases) {
+  for (const auto& c : cases) {
+    const auto what = c.method + " " + c.path + " " + c.body.dump().substr(0, 200);
+    const auto r = client.send(c.method, c.path, c.body.is_null() ? "" : c.body.dump(), {});
+    EXPECT_EQ(r.status, 400) << what;
+    EXPECT_TRUE(r.json()["details"].contains(c.field)) << what << " " << r.body;
+  }
+}
+
 // The items of a "mine" list, and the one with this id (null when absent).
 inline Json listOf(Client& client, const std::string& pathAndQuery) {
   const auto r = client.get(pathAndQuery);

@@ -120,3 +120,49 @@ TEST_F(StoreTest, DescriptionsStoredBeforeThePlainTextColumnGetItsTextWhenItIsAd
   ASSERT_TRUE(st.step());
   EXPECT_EQ(st.optText(1), "Tom & Jerry\nagain");
 }
+
+// Tag links that named tags by public id alone, before tags were records, become real tags of the
+// item's organisation.
+TEST_F(StoreTest, LegacyTagLinksBecomeTagsOfTheirOrganisation) {
+  std::vector<Migration> before;
+  // What a database had before tags became records.
+  for (const auto& m : embeddedMigrations()) {
+    if (m.version <= 101 || m.version == 200) before.push_back(m);
+  }
+  migrate(*db_, before);
+  for (int tenant : {1, 2}) {
+    db_->run("INSERT INTO tenants (id, public_id, name, slug, created_at) VALUES (?, ?, 'T', ?, 0)", tenant,
+             "tenant-" + std::to_string(tenant), "t" + std::to_string(tenant));
+    db_->run("INSERT INTO users (id, public_id, tenant_id, email, name, created_at, updated_at) VALUES (?, ?, ?, ?, 'U', 0, 0)",
+             tenant, "user-" + std::to_string(tenant), tenant, "u" + std::to_string(tenant) + "@example.com");
+  }
+  // Items 1 and 2 belong to organisation 1, item 3 to organisation 2.
+  for (int item : {1, 2, 3}) {
+    const int tenant = item < 3 ? 1 : 2;
+    db_->run("INSERT INTO work_items (id, public_id, tenant_id, kind, title, status, priority, timezone, created_by, "
+             "created_at, updated_at) VALUES (?, ?, ?, 'task', 'T', 'todo', 'low', 'UTC', ?, 0, 0)",
+             item, "item-" + std::to_string(item), tenant, tenant);
+  }
+  for (const auto& [item, tag] : std::vector<std::pair<int, std::string>>{
+           {1, "red"}, {1, "Blue"}, {2, "blue"}, {2, "red"}, {3, "red"}}) {
+    db_->run("INSERT INTO work_item_tags (work_item_id, tag_public_id) VALUES (?, ?)", item, tag);
+  }
+  migrate(*db_);
+
+  const auto text = [&](const std::string& sql) {
+    auto st = db_->query(sql);
+    st.step();
+    return st.text(0);
+  };
+  // Organisation 1: "Blue" and "blue" are one tag; organisation 2's "red" is a tag of its own with a fresh id.
+  EXPECT_EQ(text("SELECT group_concat(public_id || '=' || name, ' ') FROM (SELECT * FROM tags WHERE tenant_id = 1 ORDER BY name_key)"),
+            "Blue=Blue red=red");
+  EXPECT_EQ(text("SELECT name || ' ' || (public_id <> 'red') || ' ' || length(public_id) FROM tags WHERE tenant_id = 2"),
+            "red 1 36");
+  EXPECT_EQ(text("SELECT group_concat(x.work_item_id || ':' || t.tenant_id || ':' || t.name, ' ') FROM "
+                 "(SELECT * FROM work_item_tags ORDER BY work_item_id, tag_id) x JOIN tags t ON t.id = x.tag_id"),
+            "1:1:Blue 1:1:red 2:1:Blue 2:1:red 3:2:red");
+  // Links now go with their tag.
+  db_->run("DELETE FROM tags WHERE tenant_id = 1 AND name = 'red'");
+  EXPECT_EQ(text("SELECT COUNT(*) FROM work_item_tags"), "3");
+}

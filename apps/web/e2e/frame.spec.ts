@@ -23,7 +23,7 @@ test('Ctrl K toggles the palette; typing filters and the keys move round the row
 
   await search.fill('zzzz');
   await expect(palette(page).getByText('Sin resultados.')).toBeVisible();
-  await search.fill('cal');
+  await search.fill('calend');
   await expect(palette(page).getByRole('option')).toHaveText(['Calendario']);
   await expect(highlighted(page)).toHaveText('Calendario');
   await page.keyboard.press('Enter');

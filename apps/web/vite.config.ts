@@ -16,14 +16,13 @@ const nodeModule = (names: string) => new RegExp(`[\\\\/]node_modules[\\\\/](${n
 
 /**
  * Library chunks that change less often than the client itself, so a new release leaves them
- * cached. UI components and icons are deliberately not grouped: each lands in the chunk of the
- * screens that use it, so the sign-in screen does not download the whole kit.
+ * cached. UI components, icons, date pickers and charts are deliberately not grouped: a group takes
+ * the modules it depends on along, so each lands in the chunks of the screens that use it and the
+ * sign-in screen does not download them.
  */
 const vendorChunks = [
   { name: 'react', test: nodeModule('react|react-dom|scheduler'), priority: 30 },
   { name: 'ui-core', test: nodeModule('@mui[\\\\/]system|@mui[\\\\/]styled-engine|@mui[\\\\/]utils|@mui[\\\\/]private-theming|@emotion[\\\\/][^\\\\/]+|stylis|clsx|prop-types|react-is|@babel[\\\\/]runtime'), priority: 10 },
-  { name: 'date-pickers', test: nodeModule('@mui[\\\\/]x-date-pickers|@mui[\\\\/]x-internals'), priority: 20 },
-  { name: 'charts', test: nodeModule('@mui[\\\\/]x-charts|@mui[\\\\/]x-charts-vendor|d3-[^\\\\/]+|internmap'), priority: 20 },
   { name: 'router', test: nodeModule('react-router|cookie|set-cookie-parser'), priority: 20 },
   { name: 'query', test: nodeModule('@tanstack[\\\\/]react-query|@tanstack[\\\\/]query-core'), priority: 20 },
 ];

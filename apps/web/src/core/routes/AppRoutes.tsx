@@ -13,23 +13,25 @@ const PendingScreen = lazyScreen(() => import('./PendingScreen'), 'PendingScreen
 const Frame = lazyScreen(() => import('../frame/Frame'), 'Frame');
 const AdminArea = lazyScreen(() => import('../frame/AdminArea'), 'AdminArea');
 const SettingsDialog = lazyScreen(() => import('../settings/SettingsDialog'), 'SettingsDialog');
-const RenderFailureProbe = lazyScreen(() => import('./RenderFailureProbe'), 'RenderFailureProbe');
-const WorkListProbe = lazyScreen(() => import('../../work/WorkListProbe'), 'WorkListProbe');
-const ScheduleProbe = lazyScreen(() => import('../../work/ScheduleProbe'), 'ScheduleProbe');
-const BoardProbe = lazyScreen(() => import('../../work/BoardProbe'), 'BoardProbe');
+/**
+ * Probe pages of the end-to-end build, standing in for screens not built yet; other builds leave
+ * them (and their chunks) out entirely.
+ */
+const e2e = import.meta.env.MODE === 'e2e';
 
-/** Throws while rendering; only the end-to-end build has this route, to prove the error screen. */
-const renderFailureRoute =
-  import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/render-failure" element={<RenderFailureProbe />} /> : null;
+/** Throws while rendering, to prove the error screen. */
+const RenderFailureProbe = e2e ? lazyScreen(() => import('./RenderFailureProbe'), 'RenderFailureProbe') : null;
+/** The user's tasks with their list operations. */
+const WorkListProbe = e2e ? lazyScreen(() => import('../../work/WorkListProbe'), 'WorkListProbe') : null;
+/** Reminders with a bare editor holding the schedule controls and the rich-text description. */
+const ScheduleProbe = e2e ? lazyScreen(() => import('../../work/ScheduleProbe'), 'ScheduleProbe') : null;
+/** The user's tasks on a board by status with drag and drop. */
+const BoardProbe = e2e ? lazyScreen(() => import('../../work/BoardProbe'), 'BoardProbe') : null;
 
-/** Lists the user's tasks with their operations; only the end-to-end build has this route. */
-const workListRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/work" element={<WorkListProbe />} /> : null;
-
-/** Reminders with a bare editor holding the schedule controls; only the end-to-end build has this route. */
-const scheduleRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/schedule" element={<ScheduleProbe />} /> : null;
-
-/** The user's tasks on a board by status with drag and drop; only the end-to-end build has this route. */
-const boardRoute = import.meta.env.MODE === 'e2e' ? <Route path="/__e2e/board" element={<BoardProbe />} /> : null;
+const renderFailureRoute = RenderFailureProbe && <Route path="/__e2e/render-failure" element={<RenderFailureProbe />} />;
+const workListRoute = WorkListProbe && <Route path="/__e2e/work" element={<WorkListProbe />} />;
+const scheduleRoute = ScheduleProbe && <Route path="/__e2e/schedule" element={<ScheduleProbe />} />;
+const boardRoute = BoardProbe && <Route path="/__e2e/board" element={<BoardProbe />} />;
 
 export function AppRoutes() {
   return (

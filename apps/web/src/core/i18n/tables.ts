@@ -14,8 +14,6 @@ const tableLoaders: Record<string, Record<TablePart, Loader>> = {
   es: { 'first-screen': () => import('../../i18n/es.json?first-screen'), full: () => import('../../i18n/es.json') },
 };
 
-export const TABLE_LANGUAGES = Object.keys(tableLoaders);
-
 /** The table languages a language needs: its own when it has one, else the fallback. */
 export function tablesFor(language: string, fallback: string): string[] {
   const own = language.toLowerCase().split('-')[0] ?? '';

@@ -17,6 +17,7 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <list>
 #include <thread>
@@ -251,6 +252,8 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
     if (!ec) remote = endpoint.address().to_string();
   }
   const unsigned defaultVersion = 11;
+  // Set when we answer before reading all the client sent; see the close below.
+  bool unreadInput = false;
   for (;;) {
     bhttp::request_parser<bhttp::string_body> parser;
     parser.header_limit(static_cast<std::uint32_t>(options.maxHeaderBytes));
@@ -291,6 +294,7 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
       const auto tooLarge = api::Response::fail(413, "PAYLOAD_TOO_LARGE", "The request body is too large",
                                                 nlohmann::json{{"maxBytes", limit}});
       co_await writeResponse(stream, tooLarge, version, false, false, corsHeaders);
+      unreadInput = true;
       break;
     }
     parser.body_limit(limit);
@@ -311,6 +315,7 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
         const auto bad = api::Response::fail(400, "BAD_REQUEST", "The request is not valid HTTP");
         co_await writeResponse(stream, bad, version, false, false, corsHeaders);
       }
+      unreadInput = true;
       break;
     }
     auto message = parser.release();
@@ -359,6 +364,19 @@ net::awaitable<void> Server::Impl::session(tcp::socket socket) {
   }
   beast::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  if (unreadInput) {
+    // Closing with the client's bytes still unread makes the kernel reset the connection, and a
+    // reset can destroy our answer before the client reads it. Read and drop what is still coming,
+    // within bounds, so the refusal arrives.
+    stream.expires_after(std::chrono::seconds(2));
+    std::array<char, 16384> scratch;
+    std::size_t drained = 0;
+    while (drained < (std::size_t{64} << 20)) {
+      auto [ec, n] = co_await stream.async_read_some(net::buffer(scratch), kTuple);
+      if (ec) break;
+      drained += n;
+    }
+  }
   connections.erase(self);
 }
 

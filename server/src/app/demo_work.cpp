@@ -1,5 +1,7 @@
 #include "app/demo_work.h"
 
+#include <functional>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -7,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/target.h"
 #include "auth/sessions.h"
+#include "notes/sample_files.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/log.h"
@@ -54,6 +58,32 @@ class DemoClient {
     return json::parse(response->body)["data"];
   }
 
+  // Sends a file to a presigned upload address, as a browser would: without the session.
+  void upload(const std::string& uploadUrl, const std::string& contentType, const std::string& bytes) const {
+    api::Request request;
+    request.method = "PUT";
+    api::readTarget(uploadUrl.substr(uploadUrl.find("/objects/")), request);
+    request.headers = {{"content-type", contentType}};
+    request.body = bytes;
+    request.remoteAddress = "127.0.0.1";
+    request.database = database_;
+    const auto response = router_.dispatch(request);
+    if (!response || response->status != 200) throw std::runtime_error("demo: an upload was refused");
+  }
+
+  // A note on `ownerPath` ("/tasks/…") with one file, uploaded the way the client does it.
+  void noteWithFile(const std::string& ownerPath, const std::string& body, const std::string& filename,
+                    const std::string& contentType, const std::string& bytes) const {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const auto presigned = call("POST", ownerPath + "/notes/attachments/presign",
+                                {{"filename", filename}, {"contentType", contentType}, {"sizeBytes", size}});
+    upload(presigned["uploadUrl"], contentType, bytes);
+    call("POST", ownerPath + "/notes",
+         {{"body", body},
+          {"attachments", json::array({{{"key", presigned["key"]}, {"filename", filename}, {"contentType", contentType},
+                                        {"sizeBytes", size}}})}});
+  }
+
   std::int64_t userId() const { return userId_; }
 
  private:
@@ -86,6 +116,50 @@ std::string viewBody(const char* scope, const char* name, bool isDefault, const 
                           {"filters", ordered::object()},
                           {"columns", ordered::array()}};
   return ordered{{"scope", scope}, {"name", name}, {"isDefault", isDefault}, {"config", config}}.dump();
+}
+
+// Three weeks of finished work and some left behind, so the dashboard's charts have a shape: each
+// day some items were closed (a few a day late), and some overdue items are still open. Items are
+// completed through the routes, then their logged completion is moved back to the day it happened.
+void seedHistory(const Context& context, const std::vector<const DemoClient*>& people, const std::vector<std::string>& spaces,
+                 const std::vector<std::string>& teams, const std::function<std::string(int, int, int)>& at) {
+  static const char* const kTitles[] = {"Conciliar los pagos a proveedores", "Revisar las incidencias del almacén",
+                                        "Actualizar el registro de visitas", "Enviar el resumen semanal a dirección",
+                                        "Comprobar el stock de recambios", "Archivar los albaranes firmados",
+                                        "Responder a las consultas de clientes", "Validar las hojas de horas"};
+  static const char* const kPriorities[] = {"low", "medium", "high", "medium", "urgent", "low", "medium"};
+  // Completions per day, from 21 days ago to yesterday: busier lately.
+  static const int kClosedPerDay[] = {1, 2, 0, 1, 2, 1, 0, 2, 1, 3, 1, 2, 0, 1, 3, 2, 4, 2, 1, 3, 2};
+  constexpr int kDays = static_cast<int>(std::size(kClosedPerDay));
+  auto& db = context.database.connection();
+  const auto id = [](const json& record) { return record["publicId"].get<std::string>(); };
+  int n = 0;
+  for (int ago = kDays; ago >= 1; --ago) {
+    for (int k = 0; k < kClosedPerDay[kDays - ago]; ++k, ++n) {
+      const auto& who = *people[n % people.size()];
+      const bool task = n % 3 != 2;
+      const std::string kind = task ? "tasks" : "reminders";
+      // Closed in the afternoon before its evening deadline, except every fifth, due the day before.
+      const bool late = n % 5 == 4;
+      json body = {{"title", kTitles[n % std::size(kTitles)]}, {"timezone", kZone}, {"dueAtUtc", at(-ago - (late ? 1 : 0), 18 + k % 3, 0)},
+                   {"priority", kPriorities[n % std::size(kPriorities)]}, {"groupId", spaces[n % spaces.size()]},
+                   {"assigneeId", id(who.call("GET", "/me"))}};
+      if (task) body["teamId"] = teams[n % people.size()];
+      const auto created = id(who.call("POST", "/" + kind, body));
+      who.call("POST", "/" + kind + "/" + created + "/complete");
+      const auto closedAt = util::nowSeconds() / kDay * kDay - ago * kDay + (15 + k % 3) * 3600;
+      db.run("UPDATE work_item_completions SET completed_at = ? WHERE work_item_id = (SELECT id FROM work_items WHERE public_id = ?)",
+             closedAt, created);
+      db.run("UPDATE work_items SET completed_at = ? WHERE public_id = ?", closedAt, created);
+    }
+  }
+  // Still open, left behind on earlier days.
+  for (const int ago : {5, 9, 12, 16}) {
+    const auto& who = *people[ago % people.size()];
+    who.call("POST", "/tasks", {{"title", std::string("Pendiente: ") + kTitles[ago % std::size(kTitles)]}, {"timezone", kZone},
+                                {"dueAtUtc", at(-ago, 10, 0)}, {"priority", "high"}, {"groupId", spaces[ago % spaces.size()]},
+                                {"teamId", teams[ago % people.size()]}, {"assigneeId", id(who.call("GET", "/me"))}});
+  }
 }
 
 }  // namespace
@@ -179,6 +253,7 @@ void seedDemoWork(const Context& context, const api::Router& router) {
     return member;
   };
   std::vector<std::string> taskIds;
+  std::map<std::string, std::string> pathByTitle;
   for (auto& item : items) {
     item.body["timezone"] = kZone;
     if (item.body.contains("tags")) {
@@ -194,7 +269,10 @@ void seedDemoWork(const Context& context, const api::Router& router) {
     else if (item.finalStatus) author.call("PATCH", path, {{"status", item.finalStatus}});
     if (!item.snoozedTo.empty()) author.call("PATCH", path, {{"dueAtUtc", item.snoozedTo}});
     if (std::string(item.kind) == "tasks") taskIds.push_back(created);
+    pathByTitle[item.body["title"].get<std::string>()] = path;
   }
+
+  seedHistory(context, {&owner, &admin, &manager, &member}, {operations, sales, people}, {board, salesTeam, support, support}, at);
 
   // The fleet contract review has a step-by-step checklist, the first step done.
   const auto& review = taskIds.at(3);
@@ -205,11 +283,62 @@ void seedDemoWork(const Context& context, const api::Router& router) {
   owner.call("PATCH", "/tasks/" + review + "/checklist/" + steps[0], {{"done", true}});
   owner.call("PATCH", "/tasks/" + review + "/checklist/" + steps[1], {{"assigneeIds", json::array({managerId})}});
 
+  // The year-end dinner's checklist is free: any step in any order.
+  const auto dinner = pathByTitle.at("Organizar la cena de fin de año") + "/checklist";
+  std::vector<std::string> dinnerSteps;
+  for (const char* title : {"Elegir el restaurante", "Confirmar los asistentes", "Encargar el menú"}) {
+    dinnerSteps.push_back(id(member.call("POST", dinner, {{"title", title}})));
+  }
+  member.call("PATCH", dinner + "/" + dinnerSteps[1], {{"done", true}});
+
+  // The inventory audit follows a pattern: reconciling waits for both counts.
+  const auto audit = pathByTitle.at("Auditoría interna de inventario");
+  owner.call("PATCH", audit, {{"checklistMode", "custom"}});
+  std::vector<std::string> counts;
+  for (const char* title : {"Contar el almacén", "Contar el taller", "Cuadrar con contabilidad"}) {
+    counts.push_back(id(owner.call("POST", audit + "/checklist", {{"title", title}})));
+  }
+  owner.call("PATCH", audit + "/checklist/" + counts[2], {{"dependsOn", json::array({counts[0], counts[1]})}});
+  owner.call("PATCH", audit + "/checklist/" + counts[0], {{"assigneeIds", json::array({managerId})}});
+
+  // Assignments in every state of their flow, each move by whoever makes it.
+  const auto assign = [&](const std::string& title, const std::string& note,
+                          const std::vector<std::pair<const DemoClient*, json>>& moves) {
+    const auto assignment =
+        id(manager.call("POST", pathByTitle.at(title) + "/assignments", {{"assigneeId", memberId}}));
+    for (const auto& [who, body] : moves) {
+      if (body["status"] == "submitted") member.call("POST", "/assignments/" + assignment + "/notes", {{"body", note}});
+      who->call("PATCH", "/assignments/" + assignment, body);
+    }
+    return assignment;
+  };
+  const json accept = {{"status", "accepted"}}, start = {{"status", "in_progress"}}, submit = {{"status", "submitted"}};
+  assign("Actualizar la lista de precios 2027", "", {});
+  assign("Publicar la encuesta de satisfacción", "", {{&member, accept}});
+  assign("Enviar la oferta a Transportes Mendoza", "<p>Oferta enviada; adjunto el resumen en el correo.</p>",
+         {{&member, accept}, {&member, start}, {&member, submit}});
+  assign("Cambiar los neumáticos de la furgoneta 3", "<p>Neumáticos cambiados, factura del taller guardada.</p>",
+         {{&member, accept}, {&member, start}, {&member, submit}, {&manager, {{"status", "approved"}, {"comment", "Perfecto, gracias."}}}});
+  assign("Llamar a los clientes con facturas vencidas", "<p>Llamados cinco de los ocho clientes.</p>",
+         {{&member, accept}, {&member, start}, {&member, submit},
+          {&manager, {{"status", "rejected"}, {"comment", "Faltan tres clientes por llamar."}}}});
+
   // The demonstration is assigned out and already accepted and under way.
-  const auto& demo = taskIds.at(2);
-  const auto assignment = id(manager.call("POST", "/tasks/" + demo + "/assignments", {{"assigneeId", memberId}}));
-  member.call("PATCH", "/assignments/" + assignment, {{"status", "accepted"}, {"comment", "Preparo las diapositivas esta mañana."}});
-  member.call("PATCH", "/assignments/" + assignment, {{"status", "in_progress"}});
+  const auto assignment = assign("Preparar la demostración para Construcciones Ribera", "",
+                                 {{&member, {{"status", "accepted"}, {"comment", "Preparo las diapositivas esta mañana."}}}, {&member, start}});
+
+  // Notes with evidence: a photo from the workshop, a quote as PDF, a voice note, and plain notes.
+  const auto& tyres = pathByTitle.at("Cambiar los neumáticos de la furgoneta 3");
+  member.noteWithFile(tyres, "<p>Foto del desgaste de las ruedas delanteras: hay que cambiarlas <strong>esta semana</strong>.</p>",
+                      "ruedas-delanteras.png", "image/png", notes::samplePng(160, 120));
+  manager.call("POST", tyres + "/notes", {{"body", "<p>De acuerdo, pide cita en el taller de siempre.</p>"}});
+  owner.noteWithFile("/tasks/" + review, "<p>Oferta alternativa del taller, para comparar.</p>", "oferta-taller.pdf",
+                     "application/pdf", notes::samplePdf("Oferta de mantenimiento de la flota - 2027"));
+  member.noteWithFile(pathByTitle.at("Llamar al taller por el presupuesto"), "",
+                      "voice-note-" + std::to_string(util::nowSeconds() * 1000) + ".wav", "audio/wav",
+                      notes::sampleWav(1500));
+  member.call("POST", "/assignments/" + assignment + "/notes",
+              {{"body", "<p>Las diapositivas del tablero ya están; falta el informe semanal.</p>"}});
 
   // Saved views: the owner's board by status (the default) and list by tag, the member's reminder
   // calendar, the manager's table by priority.
@@ -217,6 +346,14 @@ void seedDemoWork(const Context& context, const api::Router& router) {
   owner.callWithText("POST", "/views", viewBody("tasks", "Por etiqueta", false, "list", "tag"));
   member.callWithText("POST", "/views", viewBody("reminders", "Calendario", true, "calendar", "date"));
   manager.callWithText("POST", "/views", viewBody("tasks", "Tabla por prioridad", false, "table", "priority"));
+
+  // Report schedules: the owner's Monday overview for the management, the manager's monthly tasks.
+  owner.call("POST", "/report-schedules", {{"name", "Resumen semanal de dirección"}, {"reportType", "overview"}, {"scope", "global"},
+                                            {"frequency", "weekly"}, {"hour", 8}, {"dayOfWeek", 1}, {"dayOfMonth", none},
+                                            {"recipients", {"owner@example.com", "admin@example.com"}}, {"timezone", kZone}, {"isActive", true}});
+  manager.call("POST", "/report-schedules", {{"name", "Mis tareas del mes"}, {"reportType", "tasks"}, {"frequency", "monthly"},
+                                              {"hour", 9}, {"dayOfWeek", none}, {"dayOfMonth", 1}, {"recipients", {"manager@example.com"}},
+                                              {"timezone", kZone}, {"isActive", true}});
 
   // The users page shows an invitation still waiting and a former member. Nobody signs in as the
   // former member, so their password is random rather than one more to know.
@@ -240,7 +377,7 @@ void seedDemoWork(const Context& context, const api::Router& router) {
     db.run("UPDATE users SET last_login_at = NULL WHERE id = ?", who->userId());
   }
   util::logLine("demo: seeded 3 spaces, 3 teams, " + std::to_string(tagIds.size()) + " tags, " +
-                std::to_string(items.size()) + " tasks and reminders, 4 saved views");
+                std::to_string(items.size()) + " tasks and reminders, 8 notes, 4 saved views, 2 report schedules");
 }
 
 }  // namespace vorandell::app

@@ -2,11 +2,14 @@
 
 #include "auth/authenticator.h"
 #include "auth/routes.h"
+#include "dashboard/routes.h"
 #include "inbox/routes.h"
 #include "mail/routes.h"
 #include "me/routes.h"
+#include "notes/routes.h"
 #include "notify/routes.h"
 #include "org/routes.h"
+#include "reports/routes.h"
 #include "storage/routes.h"
 #include "tags/routes.h"
 #include "tenant/routes.h"
@@ -31,6 +34,9 @@ void registerRoutes(api::Router& router, Context& context) {
   views::registerRoutes(router, context);
   notify::registerRoutes(router, context);
   inbox::registerRoutes(router, context);
+  notes::registerRoutes(router, context);
+  dashboard::registerRoutes(router, context);
+  reports::registerRoutes(router, context);
   if (context.settings.testClock) testclock::registerRoutes(router);
 }
 

@@ -32,6 +32,7 @@ const std::vector<Option>& options() {
       {"password-hash", true, "strong (default) or fast (cheap hashing for test suites only)"},
       {"mail-domain", true, "inbound mail domain of organisation addresses"},
       {"max-upload-bytes", true, "largest object upload (default 26214400)"},
+      {"storage-base-mb", true, "each organisation's storage for attachments in MiB (default 1024; -1 = unlimited)"},
       {"workers", true, "request worker threads (default 4)"},
       {"sqlite-synchronous", true,
        "full (default: every acknowledged write survives a power loss) or normal (faster; benchmarks only)"},
@@ -121,6 +122,8 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
     s.mailDomain = value;
   } else if (flag == "max-upload-bytes") {
     s.maxUploadBytes = static_cast<std::size_t>(number(flag, value, 1024, 1L << 32));
+  } else if (flag == "storage-base-mb") {
+    s.storageBaseMb = number(flag, value, -1, 100000000);
   } else if (flag == "workers") {
     s.workers = static_cast<int>(number(flag, value, 1, 64));
   } else if (flag == "sqlite-synchronous") {

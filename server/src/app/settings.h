@@ -31,6 +31,8 @@ struct Settings {
   std::string mailDomain = "inbound.vorandell.localhost";
   std::size_t maxBodyBytes = 2 << 20;
   std::size_t maxUploadBytes = 25 << 20;
+  // Each organisation's storage for attachments, in MiB; -1: unlimited.
+  std::int64_t storageBaseMb = 1024;
   int workers = 4;
   // FULL syncs the write-ahead log at every commit, so an acknowledged write survives a power loss;
   // NORMAL (benchmarks only) may lose the last commits then, though never on a crash of the process.

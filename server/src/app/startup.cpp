@@ -28,6 +28,13 @@ bool seedDemo(store::Connection& db, const Settings& settings) {
                           .isTenantOwner = std::string(u.role) == "tenant_owner",
                           .emailVerified = true});
   }
+  if (settings.demoWork) {
+    // The member's notification settings show real values: a night-time quiet window (left off, so
+    // the demo's own alerts still show at any hour) and a morning digest.
+    db.run("UPDATE users SET preferences_json = ? WHERE email = 'member@example.com'",
+           R"({"dnd":{"enabled":false,"allowCritical":true,"windows":[{"start":"22:00","end":"07:00"}]},)"
+           R"("digestEnabled":true,"digestHour":8})");
+  }
   tx.commit();
   util::logLine("demo: seeded organisation \"Demo\" with owner@, admin@, manager@ and member@example.com");
   return true;

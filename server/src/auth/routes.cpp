@@ -92,12 +92,18 @@ struct AuthRoutes {
     }
   }
 
-  // A code for the user's second factor; wrong codes count towards a pause.
+  // A code for the user's second factor; wrong codes count towards a pause. A code is good once:
+  // its time step must be newer than the last one accepted for the user. The conditional update
+  // decides that atomically, so two requests racing with the same code cannot both pass.
   void checkCode(store::Connection& db, std::int64_t userId, const std::string& sealedSecret, const std::string& code) {
     const std::string key = "code:" + std::to_string(userId);
     guard(db, accounts_, key);
     const auto secret = unseal(context_.secrets.mfaKey, sealedSecret);
-    if (!secret || !totpMatches(*secret, code, util::nowSeconds())) {
+    const auto step = secret ? totpStepOf(*secret, code, util::nowSeconds()) : std::nullopt;
+    const bool fresh = step && db.run("UPDATE users SET mfa_last_step = ? WHERE id = ? AND "
+                                      "(mfa_last_step IS NULL OR mfa_last_step < ?)",
+                                      *step, userId, *step) == 1;
+    if (!fresh) {
       accounts_.fail(db, key, util::nowSeconds());
       throw invalidCode();
     }

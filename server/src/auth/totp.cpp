@@ -25,13 +25,19 @@ std::string totpCode(std::string_view secret, std::int64_t unixSeconds) {
   return digits;
 }
 
-bool totpMatches(std::string_view secret, std::string_view code, std::int64_t unixSeconds) {
-  if (code.size() != 6) return false;
-  bool matched = false;
-  for (int step = -1; step <= 1; ++step) {
-    matched |= util::constantTimeEquals(totpCode(secret, unixSeconds + step * 30), code);
+std::optional<std::int64_t> totpStepOf(std::string_view secret, std::string_view code, std::int64_t unixSeconds) {
+  if (code.size() != 6) return std::nullopt;
+  std::optional<std::int64_t> matched;
+  // Every candidate is compared, so the time taken does not tell which step matched.
+  for (int offset = -1; offset <= 1; ++offset) {
+    const auto at = unixSeconds + offset * 30;
+    if (util::constantTimeEquals(totpCode(secret, at), code)) matched = at / 30;
   }
   return matched;
+}
+
+bool totpMatches(std::string_view secret, std::string_view code, std::int64_t unixSeconds) {
+  return totpStepOf(secret, code, unixSeconds).has_value();
 }
 
 namespace {

@@ -82,7 +82,7 @@ Page pageOf(store::TenantScope& scope, std::int64_t userId, const DayWindow& day
       "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id), "
       "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id AND c.done = 1), "
       "m.acknowledged_at, m.acknowledged_due_at, m.snoozed_until, " +
-      kSortDue + ", " + kRank + entriesFrom() + " AND (" + bucketCondition(bucket) +
+      kSortDue + ", " + kRank + ", " + work::noteFileCountsSql() + entriesFrom() + " AND (" + bucketCondition(bucket) +
       ") AND (:afterDue IS NULL OR (" + kSortDue + ", " + kRank +
       ", w.public_id) > (:afterDue, :afterRank, :afterId)) ORDER BY 14, 15, w.public_id LIMIT :limit");
   bindDays(st, userId, days);
@@ -113,9 +113,8 @@ Page pageOf(store::TenantScope& scope, std::int64_t userId, const DayWindow& day
         {"dueAtUtc", dueAt ? json(util::isoFromSeconds(*dueAt)) : json(nullptr)},
         {"groupName", st.isNull(6) ? json(nullptr) : json(st.text(6))},
         {"teamName", st.isNull(7) ? json(nullptr) : json(st.text(7))},
-        // Notes and their files are kept by the notes resource; an item has none until it adds them.
-        {"voiceNoteCount", 0},
-        {"attachmentCount", 0},
+        {"voiceNoteCount", st.i64(16)},
+        {"attachmentCount", st.i64(15)},
         {"progress", task ? json(work::progressOf(st.text(5), st.i64(8), st.i64(9))) : json(nullptr)},
     });
     last = Position{.due = st.i64(13), .rank = static_cast<int>(st.i64(14)), .publicId = st.text(0)};

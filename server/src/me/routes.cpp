@@ -3,6 +3,7 @@
 #include "api/validate.h"
 #include "me/preferences.h"
 #include "me/profile.h"
+#include "storage/picture_address.h"
 #include "util/clock.h"
 
 namespace vorandell::me {
@@ -13,7 +14,7 @@ using nlohmann::json;
 
 api::Response readProfile(api::Request& r) { return api::Response::ok(profileOf(r.db(), r.user().userId)); }
 
-api::Response changeProfile(api::Request& r) {
+api::Response changeProfile(api::Request& r, const storage::ObjectStore& objects) {
   api::Fields f(r.json());
   f.onlyKnown({"name", "phone", "locale", "avatarUrl", "timezone"});
   const auto name = f.patchText("name", {.max = 120});
@@ -29,6 +30,7 @@ api::Response changeProfile(api::Request& r) {
 
   const auto userId = r.user().userId;
   auto& db = r.db();
+  if (avatar.value) storage::checkPictureAddress(objects, db, r.user().tenantId, "avatarUrl", *avatar.value);
   const auto set = [&](const char* column, const api::Patch<std::string>& field) {
     if (field.present) {
       db.run(std::string("UPDATE users SET ") + column + " = ? WHERE id = ?", field.value, userId);
@@ -61,9 +63,10 @@ api::Response changePreferences(api::Request& r) {
 
 }  // namespace
 
-void registerRoutes(api::Router& router, app::Context&) {
+void registerRoutes(api::Router& router, app::Context& context) {
+  const storage::ObjectStore& objects = context.objects;
   router.get("/me", readProfile);
-  router.patch("/me", changeProfile);
+  router.patch("/me", [&objects](api::Request& r) { return changeProfile(r, objects); });
   router.put("/me/preferences", changePreferences);
 }
 

@@ -23,6 +23,7 @@ struct DueItem {
   work::NoticeSettings settings;
   std::int64_t recipient;
   bool desktop;
+  bool email;
   bool alreadySent;
   std::optional<std::int64_t> snoozedUntil;  // the recipient snoozed the item in their inbox until then
 };
@@ -33,7 +34,7 @@ json targetOf(const std::string& kind, const std::string& publicId) {
 
 NewNotification noticeFor(const std::string& type, std::int64_t tenantId, std::int64_t recipient,
                           std::int64_t itemId, const std::string& kind, const std::string& publicId,
-                          const std::string& title, bool desktop, std::string body) {
+                          const std::string& title, bool desktop, bool email, std::string body) {
   return {.to = {tenantId, recipient},
           .type = type,
           .title = title,
@@ -41,7 +42,8 @@ NewNotification noticeFor(const std::string& type, std::int64_t tenantId, std::i
           .groupKey = type + ":" + publicId,
           .data = targetOf(kind, publicId),
           .workItemId = itemId,
-          .itemAllowsDesktop = desktop};
+          .itemAllowsDesktop = desktop,
+          .itemAllowsEmail = email};
 }
 
 std::vector<DueItem> dueItems(store::Connection& db, std::int64_t now) {
@@ -49,7 +51,7 @@ std::vector<DueItem> dueItems(store::Connection& db, std::int64_t now) {
   for (auto st = db.query(
            "SELECT w.id, w.tenant_id, w.public_id, w.kind, w.title, w.due_at, w.next_notice_at, w.notify_lead_minutes, "
            "w.notify_override, w.notify_at, w.notify_repeat_minutes, COALESCE(w.assignee_id, w.created_by), "
-           "w.notify_desktop, s.last_notice_at, s.last_notice_due_at, m.snoozed_until FROM work_items w "
+           "w.notify_desktop, s.last_notice_at, s.last_notice_due_at, m.snoozed_until, w.notify_email FROM work_items w "
            "LEFT JOIN notice_state s ON s.work_item_id = w.id "
            "LEFT JOIN inbox_marks m ON m.work_item_id = w.id AND m.user_id = COALESCE(w.assignee_id, w.created_by) "
            "WHERE w.next_notice_at IS NOT NULL AND w.next_notice_at <= ? AND w.status IN " + std::string(kOpen) +
@@ -71,6 +73,7 @@ std::vector<DueItem> dueItems(store::Connection& db, std::int64_t now) {
                               .open = true},
                  .recipient = st.i64(11),
                  .desktop = st.boolean(12),
+                 .email = st.boolean(16),
                  .alreadySent = false,
                  .snoozedUntil = st.optI64(15)};
     // A save in the same second as a sent notice computes that instant again; it is not resent.
@@ -100,7 +103,7 @@ int sendDueNotices(store::Connection& db, Notifier& notifier, std::int64_t now) 
         const auto language = languageOf(db, item.recipient);
         const auto body = dueBody(language, item.dueAt.value_or(item.noticeAt) - std::max(item.noticeAt, now));
         notifier.notify(db, noticeFor(type, item.tenantId, item.recipient, item.id, item.kind, item.publicId,
-                                      item.title, item.desktop, body));
+                                      item.title, item.desktop, item.email, body));
         ++sent;
       }
       // Re-notices missed while the service was down collapse into the one just sent.
@@ -142,21 +145,21 @@ int sendOverdueNotices(store::Connection& db, Notifier& notifier, std::int64_t n
   struct Late {
     std::int64_t id, tenantId, dueAt, recipient;
     std::string publicId, kind, title;
-    bool desktop;
+    bool desktop, email;
   };
   std::vector<Late> late;
   for (auto st = db.query("SELECT w.id, w.tenant_id, w.due_at, COALESCE(w.assignee_id, w.created_by), w.public_id, w.kind, "
-                          "w.title, w.notify_desktop FROM work_items w LEFT JOIN notice_state s ON s.work_item_id = w.id "
+                          "w.title, w.notify_desktop, w.notify_email FROM work_items w LEFT JOIN notice_state s ON s.work_item_id = w.id "
                           "WHERE w.due_at > ? AND w.due_at <= ? AND w.status IN " + std::string(kOpen) +
                               " AND (s.overdue_due_at IS NULL OR s.overdue_due_at <> w.due_at)",
                           doneUntil, cutoff);
        st.step();) {
-    late.push_back({st.i64(0), st.i64(1), st.i64(2), st.i64(3), st.text(4), st.text(5), st.text(6), st.boolean(7)});
+    late.push_back({st.i64(0), st.i64(1), st.i64(2), st.i64(3), st.text(4), st.text(5), st.text(6), st.boolean(7), st.boolean(8)});
   }
   for (const auto& item : late) {
     const std::string type = item.kind == "task" ? "task_overdue" : "reminder_overdue";
     notifier.notify(db, noticeFor(type, item.tenantId, item.recipient, item.id, item.kind, item.publicId, item.title,
-                                  item.desktop, dueBody(languageOf(db, item.recipient), item.dueAt - now)));
+                                  item.desktop, item.email, dueBody(languageOf(db, item.recipient), item.dueAt - now)));
     db.run("INSERT INTO notice_state (work_item_id, overdue_due_at) VALUES (?, ?) "
            "ON CONFLICT (work_item_id) DO UPDATE SET overdue_due_at = excluded.overdue_due_at",
            item.id, item.dueAt);

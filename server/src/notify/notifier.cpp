@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "notify/mail_alerts.h"
 #include "notify/on_commit.h"
 #include "notify/silencing.h"
 #include "util/clock.h"
@@ -44,6 +45,7 @@ void Notifier::notify(store::Connection& db, const NewNotification& n) {
                  {"groupKey", n.groupKey ? json(*n.groupKey) : json(nullptr)},
                  {"data", data}};
   publishOnCommit(db, n.to, "notification", stored);
+  if (mailer_) mailAlert(*mailer_, db, n);
   // Decided now, in the writing transaction: the preference may change before the push goes out.
   if (listener_ && !data["silenced"].get<bool>() && wantsWebPush(db, n.to.userId)) {
     afterCommit(db, [listener = listener_, to = n.to, stored] { listener(to, stored); });

@@ -24,7 +24,10 @@ struct NewNotification {
   nlohmann::json data = nlohmann::json::object();  // target ids for the client
   std::optional<std::int64_t> workItemId;  // due and overdue notices, so the item can dismiss them
   bool itemAllowsDesktop = true;           // the item's own "notify on the desktop" switch
+  bool itemAllowsEmail = true;             // the item's own "notify by e-mail" switch (due and overdue notices)
 };
+
+class UserMailer;
 
 // The answer form of one stored row: {publicId, type, title, body, createdAt, readAt, groupKey, data}.
 // Columns in this order: public_id, type, title, body, created_at, read_at, group_key, data.
@@ -41,6 +44,8 @@ class Notifier {
   EventHub& hub() { return hub_; }
   void setListener(Listener listener) { listener_ = std::move(listener); }
   void setNoticeListener(std::function<void()> listener) { noticeListener_ = std::move(listener); }
+  // Due, overdue and assignment notifications are also mailed through `mailer` (notify/mail_alerts.h).
+  void setMailer(const UserMailer* mailer) { mailer_ = mailer; }
 
   // Stores the notification in the caller's transaction.
   void notify(store::Connection& db, const NewNotification& n);
@@ -56,6 +61,7 @@ class Notifier {
   EventHub& hub_;
   Listener listener_;
   std::function<void()> noticeListener_;
+  const UserMailer* mailer_ = nullptr;
 };
 
 }  // namespace vorandell::notify

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "notify/digest.h"
 #include "util/clock.h"
 #include "util/log.h"
 
@@ -30,7 +31,9 @@ ServiceSettings settingsFrom(const app::Settings& settings) {
 
 Service::Service(store::Database& database, const app::Settings& settings)
     : database_(database), settings_(settingsFrom(settings)),
-      hub_(settings_.maxStreamsPerUser, settings_.streamQueueLimitBytes), notifier_(hub_), push_(settings, database) {
+      hub_(settings_.maxStreamsPerUser, settings_.streamQueueLimitBytes),
+      mailer_(settings.dataDir / "outbox", settings.appUrl), notifier_(hub_), push_(settings, database) {
+  notifier_.setMailer(&mailer_);
   notifier_.setListener([this](const Recipient& to, const nlohmann::json& n) { push_.queueNotification(to, n); });
 }
 
@@ -59,6 +62,8 @@ void Service::wake() {
 
 void Service::round(store::Connection& db) {
   const auto now = util::nowSeconds();
+  // Digests first: whoever sees a notice of this round knows the digests due at `now` are mailed.
+  sendDigests(db, mailer_, now);
   sendDueNotices(db, notifier_, now);
   sendOverdueNotices(db, notifier_, now, settings_.rules);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The notification machinery of one service process: the event hub, the notifier every producer
-// uses, Web Push (which gets every notification that is not silenced), and one background thread that sends due and overdue notices (waking at the next notice,
+// uses, Web Push (which gets every notification that is not silenced), e-mail alerts, and one
+// background thread that sends due and overdue notices and the daily digests (waking at the next notice,
 // at the latest every tick, and at once when a save brings a notice forward), keeps open streams
 // alive, closes the streams of sessions that ended, and deletes old read notifications.
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include "notify/event_hub.h"
 #include "notify/notice_scheduler.h"
 #include "notify/notifier.h"
+#include "notify/user_mail.h"
 #include "push/push_service.h"
 #include "store/db.h"
 
@@ -48,6 +50,7 @@ class Service {
   store::Database& database_;
   ServiceSettings settings_;
   InProcessHub hub_;
+  UserMailer mailer_;
   Notifier notifier_;
   push::PushService push_;
   std::mutex mutex_;

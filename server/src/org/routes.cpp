@@ -19,6 +19,24 @@ json nullable(const std::optional<std::string>& v) { return v ? json(*v) : json(
 // Spaces and teams are organised by the administration-area roles.
 void requireOrganiser(const api::Request& r) { r.requireAnyRole({"tenant_owner", "admin", "manager"}); }
 
+// Anyone who works here may start a space or a team (the work screens offer it to all); changing,
+// deleting and membership stay with those who organise the work.
+void requireCreator(const api::Request& r) { r.requireAnyRole({"tenant_owner", "admin", "manager", "member"}); }
+
+// A deleted space or team must not stay where people reopen their work: the working context
+// their screens restore and the filters of their saved views drop it. `field` is "groupId" or
+// "teamId", never outside input.
+void forgetEverywhere(store::TenantScope& scope, const char* field, const std::string& publicId) {
+  const std::string context = std::string("$.activeContext.") + field;
+  const std::string filter = std::string("$.filters.") + field;
+  scope.run("UPDATE users SET preferences_json = json_set(preferences_json, '" + context + "', NULL) "
+            "WHERE tenant_id = :tenant AND json_valid(preferences_json) AND json_extract(preferences_json, '" + context + "') = ?",
+            publicId);
+  scope.run("UPDATE saved_views SET config = json_remove(config, '" + filter + "') "
+            "WHERE tenant_id = :tenant AND json_valid(config) AND json_extract(config, '" + filter + "') = ?",
+            publicId);
+}
+
 bool isColour(const std::string& s) {
   static const std::regex pattern(R"(^#(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{6})$)");
   return std::regex_match(s, pattern);
@@ -86,7 +104,7 @@ api::Response listSpaces(api::Request& r) {
 }
 
 api::Response saveSpace(api::Request& r, bool creating) {
-  requireOrganiser(r);
+  creating ? requireCreator(r) : requireOrganiser(r);
   api::Fields f(r.json());
   f.onlyKnown({"name", "description", "color", "defaultViewType"});
   const auto common = readCommon(f, creating);
@@ -115,9 +133,11 @@ api::Response saveSpace(api::Request& r, bool creating) {
 api::Response deleteSpace(api::Request& r) {
   requireOrganiser(r);
   // Its reminders and tasks stay, without a space (the reference is cleared by the store).
-  if (r.tenant().run("DELETE FROM spaces WHERE tenant_id = :tenant AND public_id = ?", r.param("id")) == 0) {
+  auto scope = r.tenant();
+  if (scope.run("DELETE FROM spaces WHERE tenant_id = :tenant AND public_id = ?", r.param("id")) == 0) {
     throw api::notFound("Space not found");
   }
+  forgetEverywhere(scope, "groupId", r.param("id"));
   return api::Response::ok(nullptr);
 }
 
@@ -165,7 +185,7 @@ api::Response listTeams(api::Request& r, int accessTokenTtl) {
 }
 
 api::Response saveTeam(api::Request& r, bool creating, int accessTokenTtl) {
-  requireOrganiser(r);
+  creating ? requireCreator(r) : requireOrganiser(r);
   api::Fields f(r.json());
   f.onlyKnown({"name", "description", "color"});
   const auto common = readCommon(f, creating);
@@ -190,9 +210,11 @@ api::Response saveTeam(api::Request& r, bool creating, int accessTokenTtl) {
 
 api::Response deleteTeam(api::Request& r) {
   requireOrganiser(r);
-  if (r.tenant().run("DELETE FROM teams WHERE tenant_id = :tenant AND public_id = ?", r.param("id")) == 0) {
+  auto scope = r.tenant();
+  if (scope.run("DELETE FROM teams WHERE tenant_id = :tenant AND public_id = ?", r.param("id")) == 0) {
     throw api::notFound("Team not found");
   }
+  forgetEverywhere(scope, "teamId", r.param("id"));
   return api::Response::ok(nullptr);
 }
 

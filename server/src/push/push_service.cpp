@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "notify/deep_link.h"
 #include "push/payload.h"
 #include "push/sender.h"
 #include "util/clock.h"
@@ -20,11 +21,7 @@ constexpr std::size_t kQueueLimit = 10000;
 }  // namespace
 
 json pushMessageFor(const json& notification) {
-  const json data = notification.value("data", json::object());
-  const auto id = [&](const char* name) { return data.contains(name) && data[name].is_string() ? data[name].get<std::string>() : ""; };
-  std::string deeplink;
-  if (!id("taskPublicId").empty()) deeplink = "/tasks?taskId=" + id("taskPublicId");
-  else if (!id("reminderPublicId").empty()) deeplink = "/reminders?reminderId=" + id("reminderPublicId");
+  const auto deeplink = notify::deepLinkOf(notification.value("data", json::object()));
   const auto groupKey = notification.value("groupKey", json());
   const std::string tag = groupKey.is_string() ? groupKey.get<std::string>()
                                                : notification.value("type", "") + ":" + notification.value("publicId", "");

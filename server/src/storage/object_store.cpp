@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "api/errors.h"
+#include "notify/on_commit.h"
+#include "storage/content_disposition.h"
 #include "storage/image_signature.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -34,6 +37,16 @@ std::string urlEncode(const std::string& value) {
 }
 
 api::HttpError refused(const std::string& code, const std::string& message) { return {403, code, message}; }
+
+std::optional<std::string> purposeName(ObjectPurpose purpose) {
+  switch (purpose) {
+    case ObjectPurpose::Attachment: return "attachment";
+    case ObjectPurpose::Avatar: return "avatar";
+    case ObjectPurpose::Logo: return "logo";
+    case ObjectPurpose::Other: break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -66,9 +79,10 @@ Upload ObjectStore::presignUpload(store::Connection& db, const ObjectOwner& owne
   Upload upload;
   upload.key = util::toHex(util::randomBytes(16));
   upload.expiresAt = util::nowSeconds() + ttlSeconds;
-  db.run("INSERT INTO objects (key, tenant_id, content_type, max_bytes, is_public, created_by, created_at) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-         upload.key, owner.tenantId, contentType, maxBytes, isPublic, owner.userId, util::nowSeconds());
+  db.run("INSERT INTO objects (key, tenant_id, content_type, max_bytes, is_public, created_by, created_at, binding, purpose) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         upload.key, owner.tenantId, contentType, maxBytes, isPublic, owner.userId, util::nowSeconds(),
+         owner.binding.empty() ? std::nullopt : std::optional<std::string>(owner.binding), purposeName(owner.purpose));
   const std::string expires = std::to_string(upload.expiresAt);
   const std::string max = std::to_string(maxBytes);
   const std::string signature = sign("PUT\n" + upload.key + "\n" + expires + "\n" + contentType + "\n" + max);
@@ -96,12 +110,56 @@ std::optional<ObjectInfo> ObjectStore::find(store::Connection& db, std::int64_t 
   return ObjectInfo{key, st.i64(0), st.text(1), st.optI64(2), st.boolean(3)};
 }
 
+std::optional<std::string> ObjectStore::keyOfPublicUrl(const std::string& address) const {
+  const std::string prefix = publicUrl_ + "/objects/";
+  if (publicUrl_.empty() || address.rfind(prefix, 0) != 0) return std::nullopt;
+  const std::string key = address.substr(prefix.size());
+  if (!isKey(key)) return std::nullopt;
+  return key;
+}
+
+std::string ObjectStore::leadingBytes(const std::string& key, std::size_t count) const {
+  if (!isKey(key)) return {};
+  std::ifstream in(pathOf(key), std::ios::binary);
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+std::optional<std::int64_t> ObjectStore::storedSize(const std::string& key) const {
+  if (!isKey(key)) return std::nullopt;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(pathOf(key), ec);
+  if (ec) return std::nullopt;
+  return static_cast<std::int64_t>(size);
+}
+
 bool ObjectStore::remove(store::Connection& db, std::int64_t tenantId, const std::string& key) const {
   if (!find(db, tenantId, key)) return false;
   db.run("DELETE FROM objects WHERE key = ?", key);
   std::error_code ec;
   std::filesystem::remove(pathOf(key), ec);
   return true;
+}
+
+void ObjectStore::purgeRemoved(store::Connection& db) const {
+  // An upload address lives 15 minutes; a day later an unregistered upload is only an orphan of a
+  // batch that failed (it never counted towards the organisation's storage).
+  db.run("DELETE FROM objects WHERE binding IS NOT NULL AND registered_at IS NULL AND created_at < ?",
+         util::nowSeconds() - 24 * 3600);
+  std::vector<std::filesystem::path> files;
+  for (auto st = db.query("SELECT key FROM object_removals"); st.step();) {
+    if (isKey(st.text(0))) files.push_back(pathOf(st.text(0)));
+  }
+  if (files.empty()) return;
+  db.run("DELETE FROM object_removals");
+  notify::afterCommit(db, [files = std::move(files)] {
+    for (const auto& file : files) {
+      std::error_code ec;
+      std::filesystem::remove(file, ec);
+    }
+  });
 }
 
 api::Response ObjectStore::put(api::Request& request) const {
@@ -124,8 +182,11 @@ api::Response ObjectStore::put(api::Request& request) const {
     throw api::HttpError(415, "FILE_TYPE_MISMATCH", "The file's content is not a " + *type + " picture");
   }
   auto& db = request.db();
-  if (db.run("UPDATE objects SET size_bytes = ?, uploaded_at = ? WHERE key = ?",
+  // A registered file is counted at its registered size: it cannot be replaced afterwards.
+  if (db.run("UPDATE objects SET size_bytes = ?, uploaded_at = ? WHERE key = ? AND registered_at IS NULL",
              static_cast<std::int64_t>(request.body.size()), util::nowSeconds(), key) == 0) {
+    auto st = db.query("SELECT 1 FROM objects WHERE key = ?", key);
+    if (st.step()) throw api::conflict("OBJECT_REGISTERED", "This file is already registered and cannot be replaced");
     throw api::notFound();
   }
   const auto file = pathOf(key);
@@ -163,9 +224,7 @@ api::Response ObjectStore::get(api::Request& request) const {
   if (!signature && !isPublic) checkSignature();
   auto response = api::Response::sendFile(pathOf(key), contentType);
   if (disposition == "inline" || disposition == "attachment") {
-    std::string header = disposition;
-    if (!filename.empty()) header += "; filename*=UTF-8''" + urlEncode(filename);
-    response.header("Content-Disposition", header);
+    response.header("Content-Disposition", contentDisposition(disposition, filename));
   }
   // Stored files are shown by other origins (the client) but must never run as a page of this one.
   response.header("Content-Security-Policy", "sandbox; default-src 'none'; img-src 'self' data:; media-src 'self'");

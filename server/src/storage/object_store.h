@@ -29,9 +29,16 @@ struct ObjectInfo {
   bool isPublic = false;
 };
 
+// What an object is stored for. Only attachment uploads that no attachment row refers to may be
+// cleaned up; an object stored for an unknown purpose (Other) is never deleted as an orphan.
+enum class ObjectPurpose { Other, Attachment, Avatar, Logo };
+
 struct ObjectOwner {
   std::int64_t tenantId = 0;
   std::optional<std::int64_t> userId;
+  // The record an attachment upload is made for ("task:12"); empty for pictures.
+  std::string binding;
+  ObjectPurpose purpose = ObjectPurpose::Other;
 };
 
 class ObjectStore {
@@ -48,8 +55,17 @@ class ObjectStore {
                               const std::optional<std::string>& filename, int ttlSeconds = 300) const;
   // The object if it belongs to this organisation.
   std::optional<ObjectInfo> find(store::Connection& db, std::int64_t tenantId, const std::string& key) const;
+  // The key of an address `publicUrl` made for an object of this service; nullopt for any other.
+  std::optional<std::string> keyOfPublicUrl(const std::string& address) const;
+  // The first `count` bytes of the object's stored file (fewer when it is shorter or missing).
+  std::string leadingBytes(const std::string& key, std::size_t count) const;
+  // The size of the object's stored file; nullopt when there is none.
+  std::optional<std::int64_t> storedSize(const std::string& key) const;
   // Deletes the object's row and file; false if it was not this organisation's.
   bool remove(store::Connection& db, std::int64_t tenantId, const std::string& key) const;
+  // Removes the files of object rows deleted so far (see object_removals), once the caller's
+  // transaction commits, and deletes attachment uploads never registered within a day.
+  void purgeRemoved(store::Connection& db) const;
 
   // The raw routes: PUT and GET /objects/{key}.
   api::Response put(api::Request& request) const;

@@ -3,6 +3,7 @@
 #include "api/errors.h"
 #include "api/validate.h"
 #include "me/preferences.h"
+#include "storage/picture_address.h"
 
 namespace vorandell::tenant {
 
@@ -61,7 +62,7 @@ json tenantInfo(api::Request& r, const std::string& mailDomain) {
 
 void requireEditor(const api::Request& r) { r.requireAnyRole({"tenant_owner", "admin"}); }
 
-api::Response changeInfo(api::Request& r, const std::string& mailDomain) {
+api::Response changeInfo(api::Request& r, const std::string& mailDomain, const storage::ObjectStore& objects) {
   requireEditor(r);
   api::Fields f(r.json());
   f.onlyKnown({"name", "language", "timezone", "logoUrl"});
@@ -70,6 +71,7 @@ api::Response changeInfo(api::Request& r, const std::string& mailDomain) {
   const auto timezone = f.patchText("timezone", {.max = 64, .format = api::Format::TimeZone, .nullable = true});
   const auto logo = f.patchText("logoUrl", {.max = 400000, .format = api::Format::Url, .nullable = true});
   f.check();
+  if (logo.value) storage::checkPictureAddress(objects, r.db(), r.user().tenantId, "logoUrl", *logo.value);
   auto scope = r.tenant();
   if (name.present) scope.run("UPDATE tenants SET name = ? WHERE id = :tenant", name.value);
   if (language) scope.run("UPDATE tenants SET language = ?, language_configured = 1 WHERE id = :tenant", *language);
@@ -115,13 +117,9 @@ api::Response changeSettings(api::Request& r) {
   f.optionalInt("weekStartsOn", 0, 1);
   if (change.contains("weeklySchedule")) checkWeek(f, change["weeklySchedule"]);
   f.check();
+  // An end at or before the start is a shift that ends the next day (a night shift), and a day's
+  // hours are moved one field at a time: only the format is checked.
   json next = mergeSettings(storedSettings(r), change);
-  for (const auto& day : next["weeklySchedule"].items()) {
-    if (day.value()["start"].get<std::string>() >= day.value()["end"].get<std::string>()) {
-      f.problem("weeklySchedule." + day.key() + ".end", "must be later than the start");
-    }
-  }
-  f.check();
   r.tenant().run("UPDATE tenants SET settings_json = ? WHERE id = :tenant", next.dump());
   return api::Response::ok(next);
 }
@@ -131,7 +129,8 @@ api::Response changeSettings(api::Request& r) {
 void registerRoutes(api::Router& router, app::Context& context) {
   const std::string& mailDomain = context.settings.mailDomain;
   router.get("/tenant", [&mailDomain](api::Request& r) { return api::Response::ok(tenantInfo(r, mailDomain)); });
-  router.patch("/tenant", [&mailDomain](api::Request& r) { return changeInfo(r, mailDomain); });
+  const storage::ObjectStore& objects = context.objects;
+  router.patch("/tenant", [&mailDomain, &objects](api::Request& r) { return changeInfo(r, mailDomain, objects); });
   router.get("/tenant/settings", [](api::Request& r) { return api::Response::ok(storedSettings(r)); });
   router.patch("/tenant/settings", changeSettings);
 }

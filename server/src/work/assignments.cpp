@@ -129,6 +129,18 @@ bool isReview(const std::string& from, const std::string& to) {
   return from == "submitted" && (to == "approved" || to == "rejected");
 }
 
+// A submission must carry evidence: a note on the assignment written since it was last sent back
+// (or since it was created). Notes and events are stamped in whole seconds, so a note from the same
+// second as the rejection counts as written after it: a quick answer to a rejection is never lost.
+bool hasEvidenceSinceLastRejection(api::Request& r, std::int64_t assignmentId) {
+  auto st = r.tenant().query(
+      "SELECT EXISTS (SELECT 1 FROM notes n WHERE n.tenant_id = :tenant AND n.assignment_id = ? "
+      "AND n.created_at >= COALESCE((SELECT MAX(ev.created_at) FROM assignment_events ev "
+      "WHERE ev.assignment_id = ? AND ev.to_status = 'rejected'), 0))",
+      assignmentId, assignmentId);
+  return st.step() && st.boolean(0);
+}
+
 api::Response move(api::Request& r) {
   const auto a = openAssignment(r);
   api::Fields f(r.json());
@@ -143,6 +155,9 @@ api::Response move(api::Request& r) {
     if (!a.task.manages) throw api::forbidden("Only the task's managers can review a submission");
   } else if (a.assigneeId != r.user().userId) {
     throw api::forbidden("Only the assignee can make this move");
+  }
+  if (to == "submitted" && !hasEvidenceSinceLastRejection(r, a.id)) {
+    throw api::conflict("EVIDENCE_REQUIRED", "Add a note with the evidence of the work before submitting it");
   }
   r.tenant().run("UPDATE assignments SET status = ?, updated_at = ? WHERE tenant_id = :tenant AND id = ?", to,
                  util::nowSeconds(), a.id);

@@ -1,7 +1,11 @@
 #include "work/checklist.h"
 
+#include <deque>
+#include <map>
+
 #include "api/errors.h"
 #include "org/members.h"
+#include "storage/attachments.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "work/access.h"
@@ -25,8 +29,9 @@ const std::string& checklistSelect() {
       " AS m FROM checklist_item_assignees ca JOIN users u ON u.id = ca.user_id "
       "WHERE ca.checklist_item_id = c.id ORDER BY u.name COLLATE NOCASE, u.id)), "
       "(SELECT json_group_array(depends_on_public_id) FROM checklist_item_dependencies x WHERE x.checklist_item_id = c.id), "
-      "c.due_at, c.notify_lead_minutes, c.notify_repeat_minutes, c.comment, c.id "
-      "FROM checklist_items c LEFT JOIN users d ON d.id = c.done_by "
+      "c.due_at, c.notify_lead_minutes, c.notify_repeat_minutes, c.comment, c.id, " +
+      storage::Attachments::listSql(storage::AttachmentHolder::Kind::ChecklistItem, "c.id") +
+      " FROM checklist_items c LEFT JOIN users d ON d.id = c.done_by "
       "WHERE c.tenant_id = :tenant AND c.work_item_id = ? ";
   return sql;
 }
@@ -44,8 +49,7 @@ json checklistJson(store::Statement& st) {
           {"notifyLeadMinutes", st.isNull(9) ? json(nullptr) : json(st.i64(9))},
           {"notifyRepeatMinutes", st.isNull(10) ? json(nullptr) : json(st.i64(10))},
           {"comment", textOrNull(st.optText(11))},
-          // Evidence files are kept by the attachments resource.
-          {"attachments", json::array()}};
+          {"attachments", org::parseJsonArray(st.text(13))}};
 }
 
 api::Response list(api::Request& r) {
@@ -128,6 +132,40 @@ bool isLocked(api::Request& r, const Item& task, std::int64_t entryId) {
   return false;
 }
 
+// The titles along a chain of dependencies that would lead from `proposed` back to the item
+// `entryPublicId`, or nothing when the new dependencies close no cycle. Such a cycle would keep every
+// item on it waiting for ever in mode `custom`.
+std::vector<std::string> cycleThrough(api::Request& r, const Item& task, const std::string& entryPublicId,
+                                      const std::vector<std::string>& proposed) {
+  std::map<std::string, std::vector<std::string>> waitsFor;
+  std::map<std::string, std::string> titles;
+  for (auto st = r.tenant().query("SELECT c.public_id, c.title, x.depends_on_public_id FROM checklist_items c "
+                                  "LEFT JOIN checklist_item_dependencies x ON x.checklist_item_id = c.id "
+                                  "WHERE c.tenant_id = :tenant AND c.work_item_id = ?",
+                                  task.id);
+       st.step();) {
+    titles[st.text(0)] = st.text(1);
+    if (!st.isNull(2) && st.text(0) != entryPublicId) waitsFor[st.text(0)].push_back(st.text(2));
+  }
+  waitsFor[entryPublicId] = proposed;
+  std::map<std::string, std::string> reachedFrom;
+  std::deque<std::string> open = {entryPublicId};
+  while (!open.empty()) {
+    const auto at = open.front();
+    open.pop_front();
+    for (const auto& next : waitsFor[at]) {
+      if (next == entryPublicId) {
+        std::vector<std::string> path = {titles[entryPublicId]};
+        for (auto step = at; step != entryPublicId; step = reachedFrom[step]) path.insert(path.begin() + 1, titles[step]);
+        path.push_back(titles[entryPublicId]);
+        return path;
+      }
+      if (reachedFrom.emplace(next, at).second) open.push_back(next);
+    }
+  }
+  return {};
+}
+
 bool isAdministrator(const api::Principal& user) { return user.isTenantOwner || user.hasAnyRole({"admin"}); }
 
 void setDone(api::Request& r, const Item& task, const Entry& entry, bool done) {
@@ -192,6 +230,13 @@ api::Response update(api::Request& r) {
                           task.id, id);
     if (!st.step()) f.problem("dependsOn", "names an item that is not in this checklist");
     else if (st.i64(0) == entry.id) f.problem("dependsOn", "an item cannot depend on itself");
+  }
+  if (dependsOn && f.ok()) {
+    if (const auto cycle = cycleThrough(r, task, r.param("itemId"), *dependsOn); !cycle.empty()) {
+      std::string chain;
+      for (const auto& title : cycle) chain += (chain.empty() ? "" : " -> ") + title;
+      f.problem("dependsOn", "would make these items wait for each other: " + chain);
+    }
   }
   f.check();
 

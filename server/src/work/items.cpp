@@ -13,6 +13,7 @@
 #include "util/crypto.h"
 #include "util/plain_text.h"
 #include "work/access.h"
+#include "work/completions.h"
 #include "work/fields.h"
 #include "work/notice.h"
 #include "work/schedule.h"
@@ -30,6 +31,19 @@ constexpr long kMaxOffset = 1000000000;
 
 // --- reading ----------------------------------------------------------------------------------
 
+}  // namespace
+
+std::string noteFileCountsSql() {
+  return "(SELECT COUNT(*) FROM notes n JOIN attachments a ON a.note_id = n.id "
+         " WHERE n.tenant_id = w.tenant_id AND n.work_item_id = w.id), "
+         // A voice note is a recording named for the instant it ended, as the client names them.
+         "(SELECT COUNT(*) FROM notes n JOIN attachments a ON a.note_id = n.id "
+         " WHERE n.tenant_id = w.tenant_id AND n.work_item_id = w.id AND a.content_type LIKE 'audio/%' "
+         " AND lower(a.filename) GLOB 'voice-note-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]*.*')";
+}
+
+namespace {
+
 const std::string& itemSelect() {
   static const std::string sql =
       "SELECT w.public_id, w.title, w.description, w.status, w.priority, w.due_at, w.timezone, w.recurrence_rule, "
@@ -39,8 +53,9 @@ const std::string& itemSelect() {
       ", w.position, w.next_occurrence_at, w.checklist_mode, "
       "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id), "
       "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id AND c.done = 1), "
-      "w.created_by, w.created_at, w.notify_at "
-      "FROM work_items w LEFT JOIN spaces g ON g.id = w.group_id LEFT JOIN teams tm ON tm.id = w.team_id "
+      "w.created_by, w.created_at, w.notify_at, " +
+      noteFileCountsSql() +
+      " FROM work_items w LEFT JOIN spaces g ON g.id = w.group_id LEFT JOIN teams tm ON tm.id = w.team_id "
       "LEFT JOIN users u ON u.id = w.assignee_id ";
   return sql;
 }
@@ -78,9 +93,8 @@ json itemJson(store::Statement& st, Kind kind, const api::Principal& viewer) {
   item["checklistItemCount"] = items;
   item["checklistDoneCount"] = done;
   item["progress"] = progressOf(st.text(3), items, done);
-  // Notes and their files are kept by the notes resource; a task has none until it adds them.
-  item["attachmentCount"] = 0;
-  item["voiceNoteCount"] = 0;
+  item["attachmentCount"] = st.i64(26);
+  item["voiceNoteCount"] = st.i64(27);
   item["assigneeOnly"] = !(organisesWork(viewer) || st.i64(23) == viewer.userId);
   // Inbound mail is not received by this service, so no task has an address for it.
   item["inboxAddress"] = nullptr;
@@ -345,12 +359,18 @@ void untickChecklist(store::TenantScope& scope, std::int64_t itemId) {
 }
 
 // Sets the status the way every entry point does: to the done status it completes the item
-// (advancing a recurring one), to any other status it reopens it.
-void setStatus(store::TenantScope& scope, std::int64_t id, Stored& s, Kind kind, const std::string& status) {
+// (advancing a recurring one), to any other status it reopens it. Completions are logged here, the
+// one place every completion and reopening passes, with `actorId` as the one who acted.
+void setStatus(store::TenantScope& scope, std::int64_t id, Stored& s, Kind kind, const std::string& status,
+               std::int64_t actorId) {
   if (status == infoOf(kind).doneStatus) {
-    if (s.status != status && finish(s, kind)) untickChecklist(scope, id);
+    if (s.status == status) return;
+    logCompletion(scope, {.itemId = id, .kind = kind, .dueAt = s.dueAt, .actorId = actorId,
+                          .assigneeId = s.assigneeId, .groupId = s.groupId, .teamId = s.teamId});
+    if (finish(s, kind)) untickChecklist(scope, id);
     return;
   }
+  if (s.status == infoOf(kind).doneStatus && isOpen(status)) forgetLatestCompletion(scope, id);
   s.status = status;
   s.completedAt.reset();
   refreshNext(s);
@@ -511,7 +531,7 @@ api::Response create(api::Request& r, Kind kind, notify::Notifier& notifier) {
             util::newPublicId(), std::string(infoOf(kind).name), s.title, s.status, s.priority, s.timezone,
             r.user().userId, now, now);
   const auto id = scope.connection().lastInsertId();
-  if (body.status) setStatus(scope, id, s, kind, *body.status);
+  if (body.status) setStatus(scope, id, s, kind, *body.status, r.user().userId);
   saveStored(scope, id, s);
   if (body.tags) replaceTags(scope, id, *body.tags);
   notify::itemChanged(notifier, scope, r.user(), notify::ItemChange::Created, std::nullopt, notify::snapshotItem(scope, id));
@@ -525,7 +545,7 @@ api::Response update(api::Request& r, Kind kind, notify::Notifier& notifier) {
   auto s = loadStored(scope, item.id);
   const auto before = notify::snapshotItem(scope, item.id);
   const auto body = applyBody(r, kind, s, false);
-  if (body.status) setStatus(scope, item.id, s, kind, *body.status);
+  if (body.status) setStatus(scope, item.id, s, kind, *body.status, r.user().userId);
   saveStored(scope, item.id, s);
   if (body.tags) replaceTags(scope, item.id, *body.tags);
   notify::itemChanged(notifier, scope, r.user(), notify::ItemChange::Saved, before, notify::snapshotItem(scope, item.id));
@@ -559,7 +579,7 @@ api::Response reorder(api::Request& r, Kind kind, notify::Notifier& notifier) {
     }
     refreshNext(s);
   }
-  if (status) setStatus(scope, item.id, s, kind, *status);
+  if (status) setStatus(scope, item.id, s, kind, *status, r.user().userId);
   saveStored(scope, item.id, s);
   notify::itemChanged(notifier, scope, r.user(), notify::ItemChange::Moved, before, notify::snapshotItem(scope, item.id));
   return api::Response::ok(itemById(r, kind, item.id));
@@ -575,7 +595,7 @@ api::Response complete(api::Request& r, Kind kind, bool done, notify::Notifier& 
   auto scope = r.tenant();
   auto s = loadStored(scope, item.id);
   const auto before = notify::snapshotItem(scope, item.id);
-  setStatus(scope, item.id, s, kind, done ? infoOf(kind).doneStatus : infoOf(kind).openStatus);
+  setStatus(scope, item.id, s, kind, done ? infoOf(kind).doneStatus : infoOf(kind).openStatus, r.user().userId);
   saveStored(scope, item.id, s);
   notify::itemChanged(notifier, scope, r.user(), done ? notify::ItemChange::Completed : notify::ItemChange::Reopened,
                       before, notify::snapshotItem(scope, item.id));

@@ -13,6 +13,10 @@ namespace vorandell::work {
 // the share done, rounded half up.
 int progressOf(const std::string& status, std::int64_t items, std::int64_t done);
 
+// Two select columns for the work item aliased `w`: how many files its notes hold, and how many
+// of them are voice notes.
+std::string noteFileCountsSql();
+
 // Changes tell people through `notifier` (see notify/item_events.h).
 void registerItemRoutes(api::Router& router, notify::Notifier* notifier);
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <mutex>
 #include <regex>
+#include <utility>
 
 #include "work/rule_syntax.h"
 
@@ -130,14 +131,20 @@ std::optional<std::int64_t> localToUtc(std::string_view local, const std::string
   return wallClockToUtc(t, z);
 }
 
-std::optional<std::string> localDateOf(std::int64_t instant, const std::string& zone) {
+std::optional<WallClock> wallClockOf(std::int64_t instant, const std::string& zone) {
   std::lock_guard lock(icalMutex());
   icaltimezone* z = zoneNamed(zone);
   if (!z) return std::nullopt;
   const auto local = icaltime_from_timet_with_zone(static_cast<time_t>(instant), 0, z);
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", local.year, local.month, local.day);
-  return std::string(date);
+  return WallClock{.date = date, .hour = local.hour, .minute = local.minute};
+}
+
+std::optional<std::string> localDateOf(std::int64_t instant, const std::string& zone) {
+  auto clock = wallClockOf(instant, zone);
+  if (!clock) return std::nullopt;
+  return std::move(clock->date);
 }
 
 std::string normaliseRule(std::string_view text) {

@@ -20,6 +20,14 @@ std::optional<std::int64_t> localToUtc(std::string_view local, const std::string
 // The calendar date ("YYYY-MM-DD") on the wall in `zone` at `instant`; nullopt for an unknown zone.
 std::optional<std::string> localDateOf(std::int64_t instant, const std::string& zone);
 
+struct WallClock {
+  std::string date;  // YYYY-MM-DD
+  int hour = 0;
+  int minute = 0;
+};
+// The date and time on the wall in `zone` at `instant`; nullopt for an unknown zone.
+std::optional<WallClock> wallClockOf(std::int64_t instant, const std::string& zone);
+
 // A rule as stored: trimmed, without a leading "RRULE:", upper-cased.
 std::string normaliseRule(std::string_view text);
 // Why a normalised rule cannot be used (see rule_syntax.h for the subset), or nullopt when it can.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <tuple>
 
 #include "http/notification_support.h"
 #include "http/work_support.h"
@@ -35,6 +36,30 @@ const std::map<std::string, std::vector<std::string>> kIdKinds = {
     {"/api/v1/notifications/{id}/read", {"notification"}},
     {"/api/v1/inbox/{entityType}/{entityPublicId}/acknowledge", {"entityType", "task"}},
     {"/api/v1/inbox/{entityType}/{entityPublicId}/snooze", {"entityType", "task"}},
+    {"/api/v1/tasks/{id}/notes", {"task"}},
+    {"/api/v1/tasks/{id}/notes/attachments/presign", {"task"}},
+    {"/api/v1/tasks/{id}/notes/attachments/{attachmentId}/download", {"task", "taskFile"}},
+    {"/api/v1/tasks/{id}/notes/{noteId}", {"task", "taskNote"}},
+    {"/api/v1/tasks/{id}/notes/{noteId}/attachments", {"task", "taskNote"}},
+    {"/api/v1/tasks/{id}/notes/{noteId}/attachments/{attachmentId}", {"task", "taskNote", "taskFile"}},
+    {"/api/v1/reminders/{id}/notes", {"reminder"}},
+    {"/api/v1/reminders/{id}/notes/attachments/presign", {"reminder"}},
+    {"/api/v1/reminders/{id}/notes/attachments/{attachmentId}/download", {"reminder", "reminderFile"}},
+    {"/api/v1/reminders/{id}/notes/{noteId}", {"reminder", "reminderNote"}},
+    {"/api/v1/reminders/{id}/notes/{noteId}/attachments", {"reminder", "reminderNote"}},
+    {"/api/v1/reminders/{id}/notes/{noteId}/attachments/{attachmentId}", {"reminder", "reminderNote", "reminderFile"}},
+    {"/api/v1/assignments/{id}/notes", {"assignment"}},
+    {"/api/v1/assignments/{id}/notes/attachments/presign", {"assignment"}},
+    {"/api/v1/assignments/{id}/notes/attachments/{attachmentId}/download", {"assignment", "assignmentFile"}},
+    {"/api/v1/assignments/{id}/notes/{noteId}", {"assignment", "assignmentNote"}},
+    {"/api/v1/assignments/{id}/notes/{noteId}/attachments", {"assignment", "assignmentNote"}},
+    {"/api/v1/assignments/{id}/notes/{noteId}/attachments/{attachmentId}", {"assignment", "assignmentNote", "assignmentFile"}},
+    {"/api/v1/tasks/{id}/checklist/{itemId}/attachments", {"task", "checklistItem"}},
+    {"/api/v1/tasks/{id}/checklist/{itemId}/attachments/presign", {"task", "checklistItem"}},
+    {"/api/v1/tasks/{id}/checklist/{itemId}/attachments/{attachmentId}", {"task", "checklistItem", "checklistFile"}},
+    {"/api/v1/tasks/{id}/checklist/{itemId}/attachments/{attachmentId}/download", {"task", "checklistItem", "checklistFile"}},
+    {"/api/v1/report-schedules/{id}", {"reportSchedule"}},
+    {"/api/v1/report-schedules/{id}/run", {"reportSchedule"}},
     {"/objects/{key}", {"object"}},
     {"/api/v1/invitations/{token}", {"none"}},
     {"/api/v1/auth/social/{provider}", {"none"}},
@@ -89,6 +114,29 @@ std::string seedNotification(Client& owner) {
   return id;
 }
 
+// A PNG presigned at `presignPath` and uploaded: the reference that registers it.
+Json uploadedPng(Client& owner, const std::string& presignPath) {
+  const auto presigned = owner.post(presignPath, {{"filename", "photo.png"}, {"contentType", "image/png"}, {"sizeBytes", kPng.size()}});
+  EXPECT_EQ(presigned.status, 200) << presigned.body;
+  EXPECT_EQ(owner.send("PUT", presigned.json()["data"]["uploadUrl"], kPng, {"Content-Type: image/png"}, true).status, 200);
+  return {{"key", presigned.json()["data"]["key"]}, {"filename", "photo.png"}, {"contentType", "image/png"}, {"sizeBytes", kPng.size()}};
+}
+
+// A note on the record whose notes are at `notes`, with one file: {note id, file id}.
+std::pair<std::string, std::string> seedNote(Client& owner, const std::string& notes) {
+  const auto note = owner.post(notes, {{"body", "<p>Evidence</p>"},
+                                       {"attachments", Json::array({uploadedPng(owner, notes + "/attachments/presign")})}});
+  EXPECT_EQ(note.status, 201) << note.body;
+  return {note.json()["data"]["publicId"], note.json()["data"]["attachments"][0]["publicId"]};
+}
+
+// A file of the checklist item whose files are at `files`; its id.
+std::string seedChecklistFile(Client& owner, const std::string& files) {
+  const auto added = owner.post(files, {{"attachments", Json::array({uploadedPng(owner, files + "/presign")})}});
+  EXPECT_EQ(added.status, 200) << added.body;
+  return added.json()["data"][0]["publicId"];
+}
+
 }  // namespace
 
 Records seedRecords(Client& owner, const SignedIn& session) {
@@ -107,6 +155,16 @@ Records seedRecords(Client& owner, const SignedIn& session) {
   r["checklistItem"] = dataId(owner.post("/api/v1/tasks/" + r["task"] + "/checklist", {{"title", "Step"}}));
   r["assignment"] = dataId(owner.post("/api/v1/tasks/" + r["task"] + "/assignments", {{"assigneeId", r["user"]}}));
   r["notification"] = seedNotification(owner);
+  for (const auto& [kind, segment] : {std::pair<std::string, std::string>{"task", "tasks"}, {"reminder", "reminders"},
+                                      {"assignment", "assignments"}}) {
+    std::tie(r[kind + "Note"], r[kind + "File"]) = seedNote(owner, "/api/v1/" + segment + "/" + r[kind] + "/notes");
+  }
+  const auto mailable = owner.get("/api/v1/report-schedules/recipients").json()["data"];
+  r["reportSchedule"] = dataId(owner.post("/api/v1/report-schedules", {{"name", "Weekly"}, {"reportType", "tasks"}, {"frequency", "weekly"},
+                                                                        {"hour", 8}, {"dayOfWeek", 1}, {"dayOfMonth", nullptr},
+                                                                        {"recipients", Json::array({mailable[0]})},
+                                                                        {"timezone", "Europe/Madrid"}, {"isActive", true}}));
+  r["checklistFile"] = seedChecklistFile(owner, "/api/v1/tasks/" + r["task"] + "/checklist/" + r["checklistItem"] + "/attachments");
   const auto [query, key] = presignedUpload(owner);
   EXPECT_EQ(owner.send("PUT", "/objects/" + key + "?" + query, kPng, {"Content-Type: image/png"}, true).status, 200);
   r["object"] = key;
@@ -119,7 +177,8 @@ Records unknownRecords(std::mt19937& random) {
   Records r{{"object", hexDigits(random, 32)}, {"none", "not-a-record"}, {"entityType", "task"}};
   for (const char* kind :
        {"tenant", "user", "space", "team", "task", "reminder", "checklistItem", "assignment", "tag", "view",
-        "notification"}) {
+        "notification", "taskNote", "taskFile", "reminderNote", "reminderFile", "assignmentNote", "assignmentFile",
+        "checklistFile", "reportSchedule"}) {
     r[kind] = freshId(random);
   }
   return r;

@@ -1,7 +1,11 @@
-// Assignments: creation, the approval flow along its table, who may make each move, the history.
+// Assignments: creation, the approval flow along its table, who may make each move, the evidence a
+// submission needs, the history.
 #include <gtest/gtest.h>
 
-#include "work_support.h"
+#include <chrono>
+
+#include "http/attachment_support.h"
+#include "util/clock.h"
 
 using namespace vorandell::testing;
 
@@ -11,11 +15,20 @@ struct Assigned {
   std::string assignment;
 };
 
-Assigned assignToMember(Organisations& org) {
+// Writes a note on the assignment, the evidence a submission needs.
+void addEvidence(Client& who, const std::string& assignment, const std::string& body = "<p>Done, see photos</p>") {
+  const auto r = who.post("/api/v1/assignments/" + assignment + "/notes", {{"body", body}});
+  ASSERT_EQ(r.status, 201) << r.body;
+}
+
+// An assignment of the member's that already carries evidence for its first submission.
+template <typename People>
+Assigned assignToMember(People& org) {
   const auto task = create(org.manager, "/api/v1/tasks", taskBody("Write the manual"));
   const auto assignment =
       create(org.manager, "/api/v1/tasks/" + task + "/assignments",
              {{"assigneeId", org.memberSession.userPublicId}, {"comment", "Chapters 1-3\nby Friday"}, {"dueAtUtc", nullptr}});
+  addEvidence(org.member, assignment);
   return {task, assignment};
 }
 
@@ -35,7 +48,9 @@ TEST(Assignments, TheFlowRunsFromAssignedToApprovedWithItsHistory) {
   EXPECT_EQ(org.member.patch(path, {{"status", "accepted"}, {"comment", "  On it  "}}).status, 200);
   walk(org.member, assignment, {"in_progress", "submitted"});
   EXPECT_EQ(org.manager.patch(path, {{"status", "rejected"}, {"comment", "Chapter 2 is missing"}}).status, 200);
-  walk(org.member, assignment, {"in_progress", "submitted"});
+  walk(org.member, assignment, {"in_progress"});
+  addEvidence(org.member, assignment, "<p>Chapter 2 added</p>");
+  walk(org.member, assignment, {"submitted"});
   walk(org.manager, assignment, {"approved"});
 
   const auto list = org.manager.get("/api/v1/tasks/" + task + "/assignments").json()["data"];
@@ -136,4 +151,67 @@ TEST(Assignments, BadBodiesAndOtherOrganisationsAreRefused) {
   EXPECT_EQ(s.patch("/api/v1/assignments/" + assignment, {{"status", "accepted"}}).status, 404);
   EXPECT_EQ(s.del("/api/v1/assignments/" + assignment).status, 404);
   EXPECT_EQ(org.manager.get(create).json()["data"].size(), 1u);
+}
+
+namespace {
+std::vector<std::string> statusesOf(Client& client, const std::string& task) {
+  std::vector<std::string> out;
+  const auto list = client.get("/api/v1/tasks/" + task + "/assignments").json();
+  for (const auto& e : list["data"][0]["events"]) out.push_back(e["toStatus"]);
+  return out;
+}
+}  // namespace
+
+// The clock is set so that the notes before and after the rejection fall in different seconds.
+TEST(Assignments, ASubmissionNeedsANoteWrittenSinceTheLastRejection) {
+  People org({"--test-clock"});
+  const auto base = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto setClock = [&](int offset) {
+    const auto r = org.owner.post("/api/v1/test/clock", {{"nowUtc", vorandell::util::isoFromSeconds(base + offset)}});
+    ASSERT_EQ(r.status, 200) << r.body;
+  };
+  setClock(0);
+  const auto task = create(org.manager, "/api/v1/tasks", taskBody("Paint the hall"));
+  const auto assignment = create(org.manager, "/api/v1/tasks/" + task + "/assignments", {{"assigneeId", org.memberSession.userPublicId}});
+  const std::string path = "/api/v1/assignments/" + assignment;
+  walk(org.member, assignment, {"accepted", "in_progress"});
+
+  const auto refused = org.member.patch(path, {{"status", "submitted"}, {"comment", "All done"}});
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.json()["errorCode"], "EVIDENCE_REQUIRED");
+  EXPECT_FALSE(refused.json()["message"].get<std::string>().empty());
+  // A stranger and a reviewer hear about their rights, not about evidence.
+  EXPECT_EQ(org.stranger.patch(path, {{"status", "submitted"}}).status, 404);
+  EXPECT_EQ(org.manager.patch(path, {{"status", "submitted"}}).status, 403);
+
+  addEvidence(org.member, assignment);
+  walk(org.member, assignment, {"submitted"});
+  setClock(60);
+  walk(org.manager, assignment, {"rejected"});
+  walk(org.member, assignment, {"in_progress"});
+  // The note from before the rejection was judged already.
+  EXPECT_EQ(org.member.patch(path, {{"status", "submitted"}}).json()["errorCode"], "EVIDENCE_REQUIRED");
+  setClock(120);
+  addEvidence(org.manager, assignment, "<p>Reviewer: photo of the second wall</p>");  // an organiser's note counts too
+  walk(org.member, assignment, {"submitted"});
+  walk(org.manager, assignment, {"approved"});
+
+  // One event per accepted move; the refusals left none.
+  EXPECT_EQ(statusesOf(org.manager, task),
+            (std::vector<std::string>{"assigned", "accepted", "in_progress", "submitted", "rejected", "in_progress",
+                                      "submitted", "approved"}));
+}
+
+TEST(Assignments, DeletingAnAssignmentTakesItsEvidenceAndFreesItsStorage) {
+  People org;
+  const auto [task, assignment] = assignToMember(org);
+  const auto notes = "/api/v1/assignments/" + assignment + "/notes";
+  const auto before = usedBytes(org.owner);
+  const auto note = org.member.get(notes).json()["data"][0]["publicId"].get<std::string>();
+  const auto ref = uploaded(org.member, notes + "/attachments/presign", "report.pdf", "application/pdf", kPdf);
+  ASSERT_EQ(org.member.post(notes + "/" + note + "/attachments", {{"attachments", Json::array({ref})}}).status, 200);
+  EXPECT_EQ(usedBytes(org.owner), before + static_cast<std::int64_t>(kPdf.size()));
+  ASSERT_EQ(org.manager.del("/api/v1/assignments/" + assignment).status, 200);
+  EXPECT_EQ(usedBytes(org.owner), before);
+  EXPECT_EQ(org.member.get(notes).status, 404);
 }

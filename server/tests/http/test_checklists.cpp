@@ -1,6 +1,8 @@
 // A task's checklist: its operations, the one-field-group rule, locking modes and who may tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "work_support.h"
 
 using namespace vorandell::testing;
@@ -122,6 +124,54 @@ TEST(Checklists, LockedItemsWaitAndOnlyAnAdministratorReopensADoneItem) {
   // Free mode ignores dependencies.
   EXPECT_EQ(m.patch("/api/v1/tasks/" + task, {{"checklistMode", "free"}}).status, 200);
   EXPECT_EQ(m.patch(base + "/" + a, {{"done", true}}).status, 200);
+}
+
+TEST(Checklists, DependenciesThatWouldWaitForEachOtherAreRefused) {
+  Organisations org;
+  auto& m = org.manager;
+  const auto task = create(m, "/api/v1/tasks", taskBody("Move office", {{"checklistMode", "custom"}}));
+  const std::string base = "/api/v1/tasks/" + task + "/checklist";
+  const auto pack = create(m, base, {{"title", "Pack"}});
+  const auto load = create(m, base, {{"title", "Load"}});
+  const auto drive = create(m, base, {{"title", "Drive"}});
+  const auto unpack = create(m, base, {{"title", "Unpack"}});
+  ASSERT_EQ(m.patch(base + "/" + load, {{"dependsOn", {pack}}}).status, 200);
+  ASSERT_EQ(m.patch(base + "/" + drive, {{"dependsOn", {load}}}).status, 200);
+
+  const struct {
+    std::string item;
+    V dependsOn;
+    const char* chain;  // empty: accepted
+  } cases[] = {
+      {pack, {load}, "Pack -> Load -> Pack"},
+      {pack, {unpack, drive}, "Pack -> Drive -> Load -> Pack"},
+      {load, {drive}, "Load -> Drive -> Load"},
+      {pack, {pack}, ""},  // refused as a self-dependency, no chain
+      {unpack, {drive, pack}, nullptr},
+      {drive, {pack}, nullptr},  // replacing Drive's own dependencies is not a cycle
+  };
+  for (const auto& c : cases) {
+    const auto r = m.patch(base + "/" + c.item, {{"dependsOn", c.dependsOn}});
+    if (!c.chain) {
+      EXPECT_EQ(r.status, 200) << r.body;
+      continue;
+    }
+    ASSERT_EQ(r.status, 400) << c.chain;
+    const std::string why = r.json()["details"]["dependsOn"];
+    EXPECT_NE(why.find(c.chain), std::string::npos) << why;
+  }
+  // After the last case Drive waits only for Pack: Pack may now wait for Load, which waits for Pack.
+  EXPECT_EQ(m.patch(base + "/" + pack, {{"dependsOn", {load}}}).status, 400);
+  EXPECT_EQ(m.patch(base + "/" + pack, {{"dependsOn", {drive}}}).status, 400);
+  EXPECT_EQ(m.patch(base + "/" + load, {{"dependsOn", Json::array()}}).status, 200);
+  EXPECT_EQ(m.patch(base + "/" + pack, {{"dependsOn", {load}}}).status, 200);
+  const auto listed = m.get(base).json()["data"];
+  EXPECT_EQ(listed[0]["dependsOn"], Json::array({load}));
+  auto unpackWaitsFor = listed[3]["dependsOn"].get<V>();
+  std::sort(unpackWaitsFor.begin(), unpackWaitsFor.end());
+  auto expected = V{drive, pack};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(unpackWaitsFor, expected);
 }
 
 TEST(Checklists, AParticipantTicksOnlyWhatIsTheirsAndCannotShapeTheList) {

@@ -117,6 +117,13 @@ TEST(DemoWork, IsSeededOnceAndLeftOutWhenOnlyUsersAreAskedFor) {
   Client before(first.baseUrl());
   signIn(before, "owner@example.com", kDemoPassword);
   const auto total = before.get("/api/v1/tasks/mine?limit=1").json()["meta"]["totalItems"];
+  // The member's notification settings show real values in the full demo only.
+  Client member(first.baseUrl());
+  signIn(member, "member@example.com", kDemoPassword);
+  const auto prefs = member.get("/api/v1/me").json()["data"]["preferences"];
+  EXPECT_EQ(prefs["dnd"]["windows"], Json::parse(R"([{"start":"22:00","end":"07:00"}])")) << prefs.dump();
+  EXPECT_EQ(prefs["digestEnabled"], true);
+  EXPECT_EQ(prefs["digestHour"], 8);
   first.stop();
 
   Service second({.args = {"--demo"}, .env = {{"VORANDELL_DEMO_PASSWORD", kDemoPassword}}, .dataDir = folder});
@@ -129,6 +136,9 @@ TEST(DemoWork, IsSeededOnceAndLeftOutWhenOnlyUsersAreAskedFor) {
   signIn(empty, "owner@example.com", kDemoPassword);
   EXPECT_EQ(empty.get("/api/v1/tasks/mine").json()["meta"]["totalItems"], 0);
   EXPECT_EQ(dataOf(empty, "/api/v1/groups").size(), 0u);
+  Client plainMember(usersOnly.baseUrl());
+  signIn(plainMember, "member@example.com", kDemoPassword);
+  EXPECT_EQ(plainMember.get("/api/v1/me").json()["data"]["preferences"]["dnd"]["windows"], Json::array());
 }
 
 TEST(DemoWork, TheOwnersAndTheMembersInboxesHaveEntriesInEveryBucketOnTheMorningOfTheFirstStart) {

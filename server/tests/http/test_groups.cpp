@@ -38,12 +38,20 @@ TEST(Groups, OrganisersCreateChangeAndDeleteSpacesEveryoneLists) {
   EXPECT_EQ(org.manager.del("/api/v1/groups/" + id).status, 404);
 }
 
-TEST(Groups, MembersCannotOrganiseSpacesAndBadBodiesAreRefused) {
+TEST(Groups, MembersStartSpacesAndTeamsButOnlyOrganisersChangeThemAndBadBodiesAreRefused) {
   Organisations org;
-  EXPECT_EQ(org.member.post("/api/v1/groups", {{"name", "Mine"}}).status, 403);
+  // Rights per role: [path, creating role allowed?] for a member; the organising roles always may.
+  for (const char* path : {"/api/v1/groups", "/api/v1/teams"}) {
+    const auto mine = org.member.post(path, {{"name", "Mine"}});
+    ASSERT_EQ(mine.status, 201) << path << " " << mine.body;
+    const std::string own = mine.json()["data"]["publicId"];
+    EXPECT_EQ(org.member.patch(std::string(path) + "/" + own, {{"name", "Renamed"}}).status, 403) << path;
+    EXPECT_EQ(org.member.del(std::string(path) + "/" + own).status, 403) << path;
+    EXPECT_EQ(org.manager.del(std::string(path) + "/" + own).status, 200) << path;
+  }
+  const std::string team = org.owner.post("/api/v1/teams", {{"name", "Night"}}).json()["data"]["publicId"];
+  EXPECT_EQ(org.member.post("/api/v1/teams/" + team + "/members", {{"userId", org.memberSession.userPublicId}}).status, 403);
   const std::string id = org.owner.post("/api/v1/groups", {{"name", "Ops"}}).json()["data"]["publicId"];
-  EXPECT_EQ(org.member.patch("/api/v1/groups/" + id, {{"name", "Mine"}}).status, 403);
-  EXPECT_EQ(org.member.del("/api/v1/groups/" + id).status, 403);
 
   const struct {
     Json body;
@@ -65,6 +73,26 @@ TEST(Groups, MembersCannotOrganiseSpacesAndBadBodiesAreRefused) {
   }
   EXPECT_EQ(org.owner.patch("/api/v1/groups/" + id, {{"name", ""}}).status, 400);
   EXPECT_EQ(org.member.get("/api/v1/groups").json()["data"].size(), 1u);
+}
+
+TEST(Groups, DeletingASpaceOrTeamDropsItFromWorkingContextsAndSavedViews) {
+  Organisations org;
+  const std::string space = org.owner.post("/api/v1/groups", {{"name", "Ops"}}).json()["data"]["publicId"];
+  const std::string kept = org.owner.post("/api/v1/groups", {{"name", "Sales"}}).json()["data"]["publicId"];
+  const std::string team = org.owner.post("/api/v1/teams", {{"name", "Night"}}).json()["data"]["publicId"];
+  ASSERT_EQ(org.member.put("/api/v1/me/preferences", {{"activeContext", {{"groupId", space}, {"teamId", team}, {"view", "board"}}}}).status, 200);
+  ASSERT_EQ(org.manager.put("/api/v1/me/preferences", {{"activeContext", {{"groupId", kept}, {"teamId", nullptr}, {"view", nullptr}}}}).status, 200);
+  const auto view = org.member.post("/api/v1/views", {{"scope", "tasks"}, {"name", "Mine in Ops"},
+                                                       {"config", {{"type", "list"}, {"groupBy", "none"}, {"filters", {{"groupId", space}, {"teamId", team}}}}}});
+  ASSERT_EQ(view.status, 201) << view.body;
+
+  ASSERT_EQ(org.owner.del("/api/v1/groups/" + space).status, 200);
+  ASSERT_EQ(org.owner.del("/api/v1/teams/" + team).status, 200);
+  EXPECT_EQ(org.member.get("/api/v1/me").json()["data"]["preferences"]["activeContext"], Json({{"groupId", nullptr}, {"teamId", nullptr}, {"view", "board"}}));
+  EXPECT_EQ(org.manager.get("/api/v1/me").json()["data"]["preferences"]["activeContext"]["groupId"], kept);
+  const auto views = org.member.get("/api/v1/views?scope=tasks").json()["data"];
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0]["config"]["filters"], Json::object());
 }
 
 TEST(Groups, AnotherOrganisationsSpacesAreNeitherListedNorReachable) {

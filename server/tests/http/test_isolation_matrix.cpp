@@ -17,10 +17,19 @@ using namespace vorandell::testing;
 
 namespace {
 
+Json presignBody() { return {{"filename", "photo.png"}, {"contentType", "image/png"}, {"sizeBytes", kPng.size()}}; }
+// A registration body naming the object `key`.
+Json uploadRefs(const std::string& key) {
+  return {{"attachments", Json::array({Json{{"key", key}, {"filename", "photo.png"}, {"contentType", "image/png"},
+                                            {"sizeBytes", kPng.size()}}})}};
+}
+
 // A valid body for each changing route with an id, so the answer comes from looking the id up and
 // not from validation. `own` are the caller's (B's) records.
 const std::map<std::string, std::function<Json(const Records& own)>> kBodies = {
     {"PATCH /api/v1/groups/{id}", [](const Records&) { return Json{{"name", "Taken"}}; }},
+    {"PATCH /api/v1/report-schedules/{id}", [](const Records&) { return Json{{"isActive", false}}; }},
+    {"POST /api/v1/report-schedules/{id}/run", [](const Records&) { return Json::object(); }},
     {"PATCH /api/v1/teams/{id}", [](const Records&) { return Json{{"name", "Taken"}}; }},
     {"PATCH /api/v1/users/{id}", [](const Records&) { return Json{{"name", "Taken"}}; }},
     {"POST /api/v1/teams/{id}/members", [](const Records& own) { return Json{{"userId", own.at("user")}}; }},
@@ -44,6 +53,20 @@ const std::map<std::string, std::function<Json(const Records& own)>> kBodies = {
     {"PATCH /api/v1/tags/{id}", [](const Records&) { return Json{{"name", "Taken"}, {"color", nullptr}}; }},
     {"PATCH /api/v1/views/{id}", [](const Records&) { return Json{{"name", "Taken"}}; }},
     {"POST /api/v1/views/{id}/default", [](const Records&) { return Json::object(); }},
+    {"POST /api/v1/tasks/{id}/notes", [](const Records&) { return Json{{"body", "<p>Taken</p>"}}; }},
+    {"POST /api/v1/tasks/{id}/notes/attachments/presign", [](const Records&) { return presignBody(); }},
+    {"PATCH /api/v1/tasks/{id}/notes/{noteId}", [](const Records&) { return Json{{"body", "<p>Taken</p>"}}; }},
+    {"POST /api/v1/tasks/{id}/notes/{noteId}/attachments", [](const Records& own) { return uploadRefs(own.at("object")); }},
+    {"POST /api/v1/reminders/{id}/notes", [](const Records&) { return Json{{"body", "<p>Taken</p>"}}; }},
+    {"POST /api/v1/reminders/{id}/notes/attachments/presign", [](const Records&) { return presignBody(); }},
+    {"PATCH /api/v1/reminders/{id}/notes/{noteId}", [](const Records&) { return Json{{"body", "<p>Taken</p>"}}; }},
+    {"POST /api/v1/reminders/{id}/notes/{noteId}/attachments", [](const Records& own) { return uploadRefs(own.at("object")); }},
+    {"POST /api/v1/assignments/{id}/notes", [](const Records&) { return Json{{"body", "<p>Taken</p>"}}; }},
+    {"POST /api/v1/assignments/{id}/notes/attachments/presign", [](const Records&) { return presignBody(); }},
+    {"PATCH /api/v1/assignments/{id}/notes/{noteId}", [](const Records&) { return Json{{"body", "<p>Taken</p>"}}; }},
+    {"POST /api/v1/assignments/{id}/notes/{noteId}/attachments", [](const Records& own) { return uploadRefs(own.at("object")); }},
+    {"POST /api/v1/tasks/{id}/checklist/{itemId}/attachments", [](const Records& own) { return uploadRefs(own.at("object")); }},
+    {"POST /api/v1/tasks/{id}/checklist/{itemId}/attachments/presign", [](const Records&) { return presignBody(); }},
 };
 
 // Ids carried in a body or a query rather than the path. In `path`, {id} is the carried id and
@@ -88,6 +111,12 @@ const std::vector<CarriedId> kCarriedIds = {
      [](auto& id) { return Json{{"itemId", id}, {"position", 1}}; }},
     {"POST", "/api/v1/tasks/{task}/assignments", "user", [](auto& id) { return field("assigneeId", id); }},
     {"POST", "/api/v1/teams/{team}/members", "user", [](auto& id) { return field("userId", id); }},
+    {"POST", "/api/v1/tasks/{task}/notes", "object",
+     [](auto& id) { return Json{{"body", "<p>x</p>"}, {"attachments", uploadRefs(id)["attachments"]}}; }},
+    {"POST", "/api/v1/tasks/{task}/notes/{taskNote}/attachments", "object", [](auto& id) { return uploadRefs(id); }},
+    {"POST", "/api/v1/tasks/{task}/checklist/{checklistItem}/attachments", "object", [](auto& id) { return uploadRefs(id); }},
+    {"POST", "/api/v1/me/storage/purge", "taskFile", [](auto& id) { return Json{{"attachmentIds", Json::array({id})}}; }},
+    {"POST", "/api/v1/me/storage/purge", "checklistFile", [](auto& id) { return Json{{"attachmentIds", Json::array({id})}}; }},
     {"GET", "/api/v1/tasks/mine?groupId={id}", "space", nullptr},
     {"GET", "/api/v1/tasks/mine?teamId={id}", "team", nullptr},
     {"GET", "/api/v1/tasks/mine?assigneeId={id}", "user", nullptr},
@@ -124,7 +153,11 @@ Json stateOf(Client& owner, const Records& a) {
                                           "/api/v1/reminders/mine", "/api/v1/tasks/" + a.at("task") + "/checklist",
                                           "/api/v1/tasks/" + a.at("task") + "/assignments", "/api/v1/tags",
                                           "/api/v1/views?scope=tasks", "/api/v1/views?scope=reminders",
-                                          "/api/v1/notifications", "/api/v1/inbox?bucket=all", "/api/v1/inbox/counts"};
+                                          "/api/v1/notifications", "/api/v1/inbox?bucket=all", "/api/v1/inbox/counts",
+                                          "/api/v1/dashboard/stats?scope=global&breakdown=1",
+                                          "/api/v1/tasks/" + a.at("task") + "/notes", "/api/v1/reminders/" + a.at("reminder") + "/notes",
+                                          "/api/v1/assignments/" + a.at("assignment") + "/notes", "/api/v1/me/storage",
+                                          "/api/v1/me/storage/attachments?limit=100"};
   for (const auto& path : paths) {
     const auto r = owner.get(path);
     EXPECT_EQ(r.status, 200) << path << " " << r.body;

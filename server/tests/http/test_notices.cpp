@@ -5,9 +5,7 @@
 // (wrongly) due earlier would be there too.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
+#include "http/clocked_service.h"
 #include "http/notification_support.h"
 #include "http/work_support.h"
 
@@ -15,38 +13,9 @@ using namespace vorandell::testing;
 
 namespace {
 
-struct ClockedService {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / ("vorandell-notices-" + std::to_string(::getpid()));
-  std::unique_ptr<Service> service;
-  std::unique_ptr<Client> owner;
+struct NoticeClock : ClockedService {
+  NoticeClock() : ClockedService("vorandell-notices", "ana@example.com", {"--overdue-grace-minutes", "30"}) {}
 
-  ClockedService() {
-    std::filesystem::remove_all(data);
-    start();
-  }
-  ~ClockedService() {
-    service.reset();
-    std::filesystem::remove_all(data);
-  }
-
-  // Tokens outlive the clock moves of a test, so it signs in once per start.
-  void start() {
-    service = std::make_unique<Service>(Service::Options{
-        .args = {"--test-clock", "--notice-tick", "1", "--access-token-ttl", "86400", "--overdue-grace-minutes", "30"},
-        .dataDir = data});
-    owner = std::make_unique<Client>(service->baseUrl());
-  }
-  // Restarts the service on the same data folder with its clock at `now`, and signs in again.
-  void restart(const std::string& now) {
-    EXPECT_EQ(service->stop(), 0);
-    start();
-    setClock(now);
-    signIn(*owner, "ana@example.com");
-  }
-  void setClock(const std::string& now) {
-    const auto r = owner->post("/api/v1/test/clock", {{"nowUtc", now}});
-    ASSERT_EQ(r.status, 200) << r.body;
-  }
   // A reminder whose only notice is at `at`, and the wait until it has gone out.
   void passMarker(const std::string& at) {
     const auto marker = create(*owner, "/api/v1/reminders",
@@ -64,7 +33,7 @@ struct ClockedService {
 }  // namespace
 
 TEST(Notices, FireOnceAtDueMinusLeadRepeatSurviveARestartAndStopOnCompletion) {
-  ClockedService s;
+  NoticeClock s;
   s.setClock("2030-05-10T08:00:00Z");
   signUpAndSignIn(*s.service, *s.owner, "ana@example.com", "Acme");
   const auto id = create(*s.owner, "/api/v1/reminders",
@@ -106,7 +75,7 @@ TEST(Notices, FireOnceAtDueMinusLeadRepeatSurviveARestartAndStopOnCompletion) {
 }
 
 TEST(Notices, ANoticeMissedWhileStoppedGoesOutOnceAtStartAndOverdueOnceAfterTheGrace) {
-  ClockedService s;
+  NoticeClock s;
   s.setClock("2030-05-10T08:00:00Z");
   signUpAndSignIn(*s.service, *s.owner, "ana@example.com", "Acme");
   const auto id = create(*s.owner, "/api/v1/reminders",
@@ -133,7 +102,7 @@ TEST(Notices, ANoticeMissedWhileStoppedGoesOutOnceAtStartAndOverdueOnceAfterTheG
 }
 
 TEST(Notices, AnInboxSnoozeHoldsTheRecipientsNoticesBackUntilItEndsThenOneGoesOut) {
-  ClockedService s;
+  NoticeClock s;
   s.setClock("2030-05-10T08:00:00Z");
   signUpAndSignIn(*s.service, *s.owner, "ana@example.com", "Acme");
   const auto id = create(*s.owner, "/api/v1/reminders",

@@ -150,6 +150,14 @@ TEST(Tenant, EditorsChangeInfoAndSettingsFieldByField) {
   EXPECT_EQ(settings["weeklySchedule"]["1"]["end"], "15:00");
   EXPECT_EQ(settings["weeklySchedule"]["1"]["start"], "08:00");
   EXPECT_TRUE(settings["weeklySchedule"]["6"]["enabled"]);
+
+  // A night shift, and a day moved later one field at a time, are stored as sent.
+  const auto night = client.patch("/api/v1/tenant/settings", {{"weeklySchedule", {{"5", {{"start", "22:00"}, {"end", "06:00"}}}}}});
+  ASSERT_EQ(night.status, 200) << night.body;
+  EXPECT_EQ(night.json()["data"]["weeklySchedule"]["5"], Json({{"enabled", true}, {"start", "22:00"}, {"end", "06:00"}}));
+  EXPECT_EQ(client.patch("/api/v1/tenant/settings", {{"weeklySchedule", {{"2", {{"start", "18:00"}}}}}}).status, 200);
+  EXPECT_EQ(client.patch("/api/v1/tenant/settings", {{"weeklySchedule", {{"2", {{"end", "22:00"}}}}}}).status, 200);
+  EXPECT_EQ(client.get("/api/v1/tenant/settings").json()["data"]["weeklySchedule"]["2"], Json({{"enabled", true}, {"start", "18:00"}, {"end", "22:00"}}));
 }
 
 TEST(Tenant, BadSettingsAre400) {
@@ -160,7 +168,6 @@ TEST(Tenant, BadSettingsAre400) {
       {{{"weekStartsOn", 3}}, "weekStartsOn"},
       {{{"weeklySchedule", {{"8", {{"enabled", true}}}}}}, "weeklySchedule.8"},
       {{{"weeklySchedule", {{"1", {{"start", "8:00"}}}}}}, "weeklySchedule.1.start"},
-      {{{"weeklySchedule", {{"1", {{"start", "18:00"}}}}}}, "weeklySchedule.1.end"},
       {{{"weeklySchedule", {{"1", {{"lunch", true}}}}}}, "weeklySchedule.1.lunch"},
       {{{"weeklySchedule", "all"}}, "weeklySchedule"},
   };

@@ -10,40 +10,65 @@ using namespace vorandell::testing;
 
 namespace {
 
-std::string codeFor(const std::string& base32Secret) {
-  std::string secret;
-  vorandell::util::base32Decode(base32Secret, secret);
-  return vorandell::auth::totpCode(secret, vorandell::util::nowSeconds());
-}
+// The service runs on the settable clock, and each code is made for a step the test chooses: a
+// code is good once, so every further use needs the next 30-second step.
+struct Steps {
+  std::int64_t at = 1893456001;  // 2030-01-01T00:00:01Z, one second into a step
 
-// A code that is valid for no step near now.
-std::string wrongCode(const std::string& base32Secret) {
-  std::string secret;
-  vorandell::util::base32Decode(base32Secret, secret);
-  const auto now = vorandell::util::nowSeconds();
-  for (int candidate = 0;; ++candidate) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%06d", candidate);
-    if (!vorandell::auth::totpMatches(secret, code, now) && !vorandell::auth::totpMatches(secret, code, now + 30)) return code;
+  // Sets the service's clock (before anyone signs in: a later jump would expire their tokens).
+  void begin(Client& client) const {
+    const auto r = client.post("/api/v1/test/clock", {{"nowUtc", vorandell::util::isoFromSeconds(at)}});
+    if (r.status != 200) throw std::runtime_error(r.body);
   }
-}
+  // Moves the service's clock to the next step and answers the code for it.
+  std::string nextCode(Client& client, const std::string& base32Secret) {
+    at += 30;
+    begin(client);
+    return current(base32Secret);
+  }
+  // The code of the step the clock is in (already used, if nextCode gave it).
+  std::string current(const std::string& base32Secret) const {
+    std::string secret;
+    vorandell::util::base32Decode(base32Secret, secret);
+    return vorandell::auth::totpCode(secret, at);
+  }
+  // A code that is valid for no step near the clock.
+  std::string wrong(const std::string& base32Secret) const {
+    std::string secret;
+    vorandell::util::base32Decode(base32Secret, secret);
+    for (int candidate = 0;; ++candidate) {
+      char code[16];
+      std::snprintf(code, sizeof code, "%06d", candidate);
+      if (!vorandell::auth::totpMatches(secret, code, at) && !vorandell::auth::totpMatches(secret, code, at + 30)) return code;
+    }
+  }
+};
+
+Service::Options clocked() { return {.args = {"--test-clock"}}; }
 
 // Signs up and turns the second factor on; returns the secret.
-std::string enrol(Service& service, Client& client, const std::string& email) {
+std::string enrol(Service& service, Client& client, const std::string& email, Steps& steps) {
+  steps.begin(client);
   signUpAndSignIn(service, client, email, "Acme");
   const auto setup = client.post("/api/v1/auth/mfa/setup");
   if (setup.status != 200) throw std::runtime_error(setup.body);
   const std::string secret = setup.json()["data"]["secret"];
-  const auto enabled = client.post("/api/v1/auth/mfa/enable", {{"code", codeFor(secret)}});
+  const auto enabled = client.post("/api/v1/auth/mfa/enable", {{"code", steps.nextCode(client, secret)}});
   if (enabled.status != 200) throw std::runtime_error(enabled.body);
   return secret;
+}
+
+std::string loginTicket(Client& client) {
+  return client.post("/api/v1/auth/login", {{"email", "ana@example.com"}, {"password", kPassword}}).json()["data"]["mfaToken"];
 }
 
 }  // namespace
 
 TEST(SecondFactor, SetUpGivesASecretAndAQrPictureAndEnableNeedsAValidCode) {
-  Service service;
+  Service service(clocked());
   Client client(service.baseUrl());
+  Steps steps;
+  steps.begin(client);
   signUpAndSignIn(service, client, "ana@example.com", "Acme");
   const auto setup = client.post("/api/v1/auth/mfa/setup");
   ASSERT_EQ(setup.status, 200) << setup.body;
@@ -51,20 +76,21 @@ TEST(SecondFactor, SetUpGivesASecretAndAQrPictureAndEnableNeedsAValidCode) {
   EXPECT_EQ(secret.size(), 32u);
   EXPECT_EQ(setup.json()["data"]["qrDataUrl"].get<std::string>().rfind("data:image/svg+xml;base64,", 0), 0u);
 
-  const auto wrong = client.post("/api/v1/auth/mfa/enable", {{"code", wrongCode(secret)}});
+  const auto wrong = client.post("/api/v1/auth/mfa/enable", {{"code", steps.wrong(secret)}});
   EXPECT_EQ(wrong.status, 400);
   EXPECT_EQ(wrong.json()["errorCode"], "INVALID_CODE");
   EXPECT_FALSE(client.get("/api/v1/me").json()["data"]["mfaEnabled"]);
 
-  ASSERT_EQ(client.post("/api/v1/auth/mfa/enable", {{"code", codeFor(secret)}}).status, 200);
+  ASSERT_EQ(client.post("/api/v1/auth/mfa/enable", {{"code", steps.nextCode(client, secret)}}).status, 200);
   EXPECT_TRUE(client.get("/api/v1/me").json()["data"]["mfaEnabled"]);
   EXPECT_EQ(client.post("/api/v1/auth/mfa/setup").status, 409);
 }
 
 TEST(SecondFactor, SignInAsksForTheCodeAndTheTicketGivesASession) {
-  Service service;
+  Service service(clocked());
   Client owner(service.baseUrl());
-  const auto secret = enrol(service, owner, "ana@example.com");
+  Steps steps;
+  const auto secret = enrol(service, owner, "ana@example.com", steps);
 
   Client client(service.baseUrl());
   const auto first = client.post("/api/v1/auth/login", {{"email", "ana@example.com"}, {"password", kPassword}});
@@ -74,48 +100,85 @@ TEST(SecondFactor, SignInAsksForTheCodeAndTheTicketGivesASession) {
   EXPECT_FALSE(first.header("set-cookie"));
   const std::string ticket = first.json()["data"]["mfaToken"];
 
-  EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", wrongCode(secret)}}).status, 400);
-  EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", "made-up"}, {"code", codeFor(secret)}}).status, 401);
-  const auto verified = client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", codeFor(secret)}});
+  const auto code = steps.nextCode(client, secret);
+  EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", steps.wrong(secret)}}).status, 400);
+  EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", "made-up"}, {"code", code}}).status, 401);
+  const auto verified = client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", code}});
   ASSERT_EQ(verified.status, 200) << verified.body;
   EXPECT_TRUE(verified.json()["data"]["accessToken"].is_string());
   EXPECT_TRUE(client.cookies.count("vorandell_refresh"));
   // The ticket is used up.
-  EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", codeFor(secret)}}).status, 401);
+  EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", steps.nextCode(client, secret)}}).status,
+            401);
+}
+
+// A code is good once: used again (also within its drift allowance, or after a newer one) it is
+// refused like a wrong one, at sign-in, enable and disable alike; the next step's code passes.
+TEST(SecondFactor, ACodeIsAcceptedOnceAndOnlyANewerStepPasses) {
+  Service service(clocked());
+  Client owner(service.baseUrl());
+  Steps steps;
+  const auto secret = enrol(service, owner, "ana@example.com", steps);
+  const auto enableCode = steps.current(secret);
+
+  Client client(service.baseUrl());
+  // The enabling code, still inside its step, does not sign in.
+  const auto replayed = client.post("/api/v1/auth/mfa/verify", {{"mfaToken", loginTicket(client)}, {"code", enableCode}});
+  EXPECT_EQ(replayed.status, 400);
+  EXPECT_EQ(replayed.json()["errorCode"], "INVALID_CODE");
+
+  const auto ticket = loginTicket(client);
+  const auto fresh = steps.nextCode(client, secret);
+  ASSERT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", fresh}}).status, 200);
+  Client again(service.baseUrl());
+  EXPECT_EQ(again.post("/api/v1/auth/mfa/verify", {{"mfaToken", loginTicket(again)}, {"code", fresh}}).status, 400);
+  // The older step's code is still within the drift allowance, but a newer step was accepted.
+  EXPECT_EQ(again.post("/api/v1/auth/mfa/verify", {{"mfaToken", loginTicket(again)}, {"code", enableCode}}).status, 400);
+
+  EXPECT_EQ(owner.post("/api/v1/auth/mfa/disable", {{"code", fresh}}).status, 400);
+  EXPECT_TRUE(owner.get("/api/v1/me").json()["data"]["mfaEnabled"]);
+  ASSERT_EQ(owner.post("/api/v1/auth/mfa/disable", {{"code", steps.nextCode(owner, secret)}}).status, 200);
+
+  // Enabling again with a fresh set-up: a code of the step just used for disabling is refused.
+  const std::string second = owner.post("/api/v1/auth/mfa/setup").json()["data"]["secret"];
+  EXPECT_EQ(owner.post("/api/v1/auth/mfa/enable", {{"code", steps.current(second)}}).status, 400);
+  EXPECT_EQ(owner.post("/api/v1/auth/mfa/enable", {{"code", steps.nextCode(owner, second)}}).status, 200);
 }
 
 TEST(SecondFactor, RepeatedWrongCodesPauseWith429) {
-  Service service;
+  Service service(clocked());
   Client owner(service.baseUrl());
-  const auto secret = enrol(service, owner, "ana@example.com");
+  Steps steps;
+  const auto secret = enrol(service, owner, "ana@example.com", steps);
   Client client(service.baseUrl());
-  const std::string ticket =
-      client.post("/api/v1/auth/login", {{"email", "ana@example.com"}, {"password", kPassword}}).json()["data"]["mfaToken"];
+  const std::string ticket = loginTicket(client);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", wrongCode(secret)}}).status, 400);
+    EXPECT_EQ(client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", steps.wrong(secret)}}).status, 400);
   }
-  const auto paused = client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", codeFor(secret)}});
+  const auto paused = client.post("/api/v1/auth/mfa/verify", {{"mfaToken", ticket}, {"code", steps.nextCode(client, secret)}});
   EXPECT_EQ(paused.status, 429);
   EXPECT_TRUE(paused.header("retry-after"));
 }
 
 TEST(SecondFactor, DisableNeedsACurrentCode) {
-  Service service;
+  Service service(clocked());
   Client client(service.baseUrl());
-  const auto secret = enrol(service, client, "ana@example.com");
-  EXPECT_EQ(client.post("/api/v1/auth/mfa/disable", {{"code", wrongCode(secret)}}).status, 400);
+  Steps steps;
+  const auto secret = enrol(service, client, "ana@example.com", steps);
+  EXPECT_EQ(client.post("/api/v1/auth/mfa/disable", {{"code", steps.wrong(secret)}}).status, 400);
   EXPECT_TRUE(client.get("/api/v1/me").json()["data"]["mfaEnabled"]);
-  ASSERT_EQ(client.post("/api/v1/auth/mfa/disable", {{"code", codeFor(secret)}}).status, 200);
+  ASSERT_EQ(client.post("/api/v1/auth/mfa/disable", {{"code", steps.nextCode(client, secret)}}).status, 200);
   EXPECT_FALSE(client.get("/api/v1/me").json()["data"]["mfaEnabled"]);
-  EXPECT_EQ(client.post("/api/v1/auth/mfa/disable", {{"code", codeFor(secret)}}).status, 409);
+  EXPECT_EQ(client.post("/api/v1/auth/mfa/disable", {{"code", steps.nextCode(client, secret)}}).status, 409);
   const auto plain = Client(service.baseUrl()).post("/api/v1/auth/login", {{"email", "ana@example.com"}, {"password", kPassword}});
   EXPECT_TRUE(plain.json()["data"]["accessToken"].is_string());
 }
 
 TEST(SecondFactor, TheSecretIsNotStoredInClear) {
-  Service service;
+  Service service(clocked());
   Client client(service.baseUrl());
-  const auto secret = enrol(service, client, "ana@example.com");
+  Steps steps;
+  const auto secret = enrol(service, client, "ana@example.com", steps);
   std::string raw;
   vorandell::util::base32Decode(secret, raw);
   const std::string bytes = service.storeBytes();
@@ -150,9 +213,10 @@ TEST(MagicLink, UnknownAddressesGetTheSameAnswerAndNoMail) {
 }
 
 TEST(MagicLink, DoesNotSkipASecondFactor) {
-  Service service;
+  Service service(clocked());
   Client owner(service.baseUrl());
-  enrol(service, owner, "ana@example.com");
+  Steps steps;
+  enrol(service, owner, "ana@example.com", steps);
   Client client(service.baseUrl());
   client.post("/api/v1/auth/magic-link/request", {{"email", "ana@example.com"}});
   const auto link = (*service.lastMail("magic_link", "ana@example.com"))["link"];

@@ -53,9 +53,9 @@ TEST(Teams, OrganisersManageTeamsAndTheirMembersWithPresence) {
   EXPECT_EQ(org.manager.get("/api/v1/teams").json()["data"], Json::array());
 }
 
-TEST(Teams, MembersCannotOrganiseTeamsAndBadRequestsAreRefused) {
+TEST(Teams, MembersStartTeamsButCannotOrganiseThemAndBadRequestsAreRefused) {
   Organisations org;
-  EXPECT_EQ(org.member.post("/api/v1/teams", {{"name", "Mine"}}).status, 403);
+  EXPECT_EQ(org.member.post("/api/v1/teams", {{"name", "Mine"}}).status, 201);
   const std::string id = org.owner.post("/api/v1/teams", {{"name", "Ops"}}).json()["data"]["publicId"];
   const std::string members = "/api/v1/teams/" + id + "/members";
   EXPECT_EQ(org.member.post(members, {{"userId", org.memberSession.userPublicId}}).status, 403);

@@ -82,7 +82,7 @@ TEST_F(ObjectStoreTest, PrivateObjectsNeedASignedUnexpiredDownloadAddress) {
   EXPECT_EQ(response.contentType, "application/pdf");
   ASSERT_TRUE(response.file);
   bool hasDisposition = false;
-  for (const auto& [name, value] : response.headers) hasDisposition |= name == "Content-Disposition" && value == "attachment; filename*=UTF-8''a.pdf";
+  for (const auto& [name, value] : response.headers) hasDisposition |= name == "Content-Disposition" && value == "attachment; filename=\"a.pdf\"; filename*=UTF-8''a.pdf";
   EXPECT_TRUE(hasDisposition);
 }
 

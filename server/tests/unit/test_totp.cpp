@@ -25,6 +25,17 @@ TEST(Totp, AcceptsOneStepOfDriftAndNoMore) {
   EXPECT_FALSE(auth::totpMatches(secret, "12345", 1111111109));
 }
 
+TEST(Totp, NamesTheStepAMatchingCodeBelongsTo) {
+  const std::string secret = "12345678901234567890";
+  const std::int64_t at = 1111111109;  // step 37037036
+  const auto code = auth::totpCode(secret, at);
+  EXPECT_EQ(auth::totpStepOf(secret, code, at), at / 30);
+  EXPECT_EQ(auth::totpStepOf(secret, code, at + 30), at / 30);  // a phone running slow
+  EXPECT_EQ(auth::totpStepOf(secret, code, at - 30), at / 30);  // a phone running fast
+  EXPECT_EQ(auth::totpStepOf(secret, code, at + 60), std::nullopt);
+  EXPECT_EQ(auth::totpStepOf(secret, "", at), std::nullopt);
+}
+
 TEST(Base32, RoundTripsAndDecodesLowerCase) {
   const std::string bytes = "\x01\x02\xff hello";
   std::string back;

@@ -1,0 +1,52 @@
+#pragma once
+// Runs report schedules at their slots. Each active schedule keeps the instant of its next slot
+// (`next_run_at`); a round takes those that have come, claims the latest slot that has passed by
+// writing its key and the following slot in one committed transaction *before* mailing, and only
+// then builds and mails the report. A slot is therefore mailed at most once — a restart after the
+// claim never repeats it — and a service that was down runs the latest missed slot once if it is
+// less than kLateLimitSeconds late (older ones are skipped, never sent in a burst).
+// The thread looks at least every tick and wakes at the next slot, both measured on the service
+// clock, so a test that moves the clock sees the slot sent within one tick.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "reports/runner.h"
+#include "store/db.h"
+
+namespace vorandell::reports {
+
+constexpr std::int64_t kLateLimitSeconds = 6 * 3600;
+
+// One round at `now`: answers how many slots it claimed.
+int runDueSchedules(store::Connection& db, const Mailer& mailer, std::int64_t now);
+// The earliest next slot of an active schedule; nullopt for none.
+std::optional<std::int64_t> nextScheduleWork(store::Connection& db);
+
+class Scheduler {
+ public:
+  Scheduler(store::Database& database, Mailer mailer, int tickSeconds);
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  void start();
+  // Look again now (a save may have brought a slot forward).
+  void wake();
+
+ private:
+  void run();
+
+  store::Database& database_;
+  Mailer mailer_;
+  int tickSeconds_;
+  std::mutex mutex_;
+  std::condition_variable wakeUp_;
+  bool woken_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vorandell::reports

@@ -1,41 +1,10 @@
 import type { Page } from '@playwright/test';
-import { demoUsers, expect, mainMenu, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
+import { demoUsers, expect, mainMenu, signInWithCookie, test } from './fixtures';
+import { MINUTE, quietInstant, readEverything, reminderNoticedAt5, setClock } from './noticeClock';
 
 // The settable clock makes a notice fall due on cue; a 1 s tick lets the scheduler see the move at once.
 test.use({ serviceArgs: ['--test-clock', '--notice-tick', '1'] });
 test.describe.configure({ timeout: 90_000 });
-
-const MINUTE = 60_000;
-
-/**
- * A night hour a month back: the demo organisation's items lie around the service's first start,
- * so none of them has a notice between this instant and a few minutes later.
- */
-function quietInstant(): number {
-  const day = new Date(Date.now() - 30 * 24 * 60 * MINUTE);
-  return Date.UTC(day.getUTCFullYear(), day.getUTCMonth(), day.getUTCDate(), 3, 0, 0);
-}
-
-async function setClock(api: Api, instant: number) {
-  const answer = await api.call('POST', '/test/clock', { body: { nowUtc: new Date(instant).toISOString() } });
-  expect(answer.status, JSON.stringify(answer.body)).toBe(200);
-}
-
-/** The demo organisation leaves notices of its own (assignments and the like); each test starts with none. */
-async function readEverything(api: Api, session: ApiSession) {
-  const answer = await api.call('POST', '/notifications/read-all', { session, body: {} });
-  expect(answer.status).toBe(200);
-}
-
-/** A reminder whose notice (15 min before its due) comes 5 minutes after `start`. */
-async function reminderNoticedAt5(api: Api, session: ApiSession, start: number, title: string) {
-  const created = await api.call<{ publicId: string }>('POST', '/reminders', {
-    session,
-    body: { title, timezone: 'Europe/Madrid', dueAtUtc: new Date(start + 20 * MINUTE).toISOString(), notifyLeadMinutes: 15 },
-  });
-  expect(created.status, JSON.stringify(created.body)).toBeLessThan(300);
-  return created.body.data!.publicId;
-}
 
 const toast = (page: Page, title: string) => page.getByRole('status', { name: title });
 const bell = (page: Page) => page.getByRole('button', { name: 'Notificaciones', exact: true });

@@ -17,6 +17,9 @@ async function openScreen(page: Page, email: string, demoPassword: string, addre
   await expect(page.getByRole('heading', { name: 'Recordatorios', level: 1 })).toBeVisible();
 }
 
+/** The member's default view is the demo's calendar; these checks read rows of the list. */
+const showList = (page: Page) => page.getByRole('group', { name: 'Vistas' }).getByRole('button', { name: 'Lista', exact: true }).click();
+
 async function reminderOf(api: Api, session: ApiSession, id: string) {
   const answer = await api.call<{ dueAtUtc: string; timezone: string; recurrenceRule: string | null; status: string }>('GET', `/reminders/${id}`, { session });
   expect(answer.status).toBe(200);
@@ -32,6 +35,7 @@ test.use({ timezoneId: 'Europe/Madrid' });
 
 test('a weekly reminder moved to Mexico City keeps the time picked in the display zone', async ({ page, api, demoPassword }) => {
   await openScreen(page, demoUsers.member, demoPassword);
+  await showList(page);
   await page.getByRole('button', { name: 'Nuevo recordatorio' }).first().click();
   const editor = page.getByRole('dialog', { name: 'Nuevo recordatorio' });
   await editor.getByRole('textbox', { name: 'Título' }).fill('Llamada semanal con la oficina de México');
@@ -120,6 +124,7 @@ test('a link to a reminder beyond the first page opens its detail and leaves the
 
 test('a refused save keeps the editor open with the service message; every row action works from the keyboard', async ({ page, demoPassword }) => {
   await openScreen(page, demoUsers.member, demoPassword);
+  await showList(page);
   await page.getByRole('button', { name: 'Nuevo recordatorio' }).first().click();
   const editor = page.getByRole('dialog', { name: 'Nuevo recordatorio' });
   // Blanks pass the client; the service refuses them.

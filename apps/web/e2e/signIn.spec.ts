@@ -70,7 +70,8 @@ test('a user with two-factor authentication signs in with a code from the authen
   await expect(codeField).toBeFocused();
   await codeField.fill('12ab34-5678');
   await expect(codeField).toHaveValue('123456');
-  await codeField.fill(totp.generate());
+  // The code that switched it on has been used; the next step's code is a fresh one.
+  await codeField.fill(totp.generate({ timestamp: Date.now() + 30_000 }));
   await page.getByRole('button', { name: 'Verificar' }).click();
   await expect(page).toHaveURL(/\/dashboard$/);
 });

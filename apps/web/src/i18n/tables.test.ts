@@ -6,12 +6,12 @@ import es from './es.json';
 // `schedule` the 19 texts of a rule read as a sentence (`schedule.sentence`), and `views` the 9
 // texts of moving items by keyboard and screen reader (`views.dnd`).
 const KEYS_PER_GROUP: Record<string, number> = {
-  app: 1, assignments: 28, auth: 81, calendar: 19, common: 45, dashboard: 33, emailPreferences: 12,
+  app: 1, assignments: 29, auth: 81, calendar: 19, common: 45, dashboard: 33, emailPreferences: 12,
   errors: 3, forms: 5, groups: 20, inbox: 26, lanes: 7, members: 7, myWork: 17, nav: 13, notes: 42,
-  notifications: 8, pwa: 4, reminders: 50, reports: 88, richText: 10, schedule: 90, settings: 311,
-  shell: 11, storage: 51, table: 5, tags: 6, tasks: 100, teams: 22, theme: 18, users: 48, views: 44,
+  notifications: 8, pwa: 4, reminders: 50, reports: 94, richText: 10, schedule: 90, settings: 311,
+  shell: 11, storage: 51, table: 5, tags: 6, tasks: 102, teams: 23, theme: 18, users: 48, views: 44,
 };
-const EXPECTED_KEY_COUNT = 1225;
+const EXPECTED_KEY_COUNT = 1235;
 
 type Text = string | string[];
 

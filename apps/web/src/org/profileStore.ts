@@ -96,8 +96,56 @@ export async function changePreferences(changes: Partial<Preferences>): Promise<
   }
 }
 
+/** Per field: the newest value not yet sent, and whether a change of the field is on its way. */
+const waiting = new Map<keyof Preferences, unknown>();
+const sending = new Set<keyof Preferences>();
+
+/**
+ * For controls that change one field many times in a row (a volume slider, a quiet-hours row): the
+ * value shows at once, one change of the field is on its way at a time, and only the newest value
+ * waits to go next, so answers can neither arrive out of order nor store an intermediate value.
+ * A failure reloads the profile rather than restoring a snapshot that may be older than changes
+ * that succeeded since; `onFailure` lets the screen say so.
+ */
+export function settlePreference<K extends keyof Preferences>(key: K, value: Preferences[K], onFailure: () => void): void {
+  preferenceEdits += 1;
+  waiting.set(key, value);
+  profileStore.setState((state) => ({ preferences: { ...state.preferences, [key]: value }, saving: true }));
+  if (!sending.has(key)) void sendWaiting(key, generation, onFailure);
+}
+
+function shownWithPending(answered: Partial<Preferences>): Preferences {
+  return withDefaults(Object.assign({}, answered, ...unanswered, Object.fromEntries(waiting)));
+}
+
+async function sendWaiting(key: keyof Preferences, started: number, onFailure: () => void): Promise<void> {
+  sending.add(key);
+  try {
+    while (waiting.has(key) && started === generation) {
+      const change = { [key]: waiting.get(key) } as Partial<Preferences>;
+      waiting.delete(key);
+      unanswered.push(change);
+      try {
+        const answered = await orgApi.changePreferences(change);
+        unanswered.splice(unanswered.indexOf(change), 1);
+        if (started === generation) profileStore.setState({ preferences: shownWithPending(answered) });
+      } catch {
+        unanswered.splice(unanswered.indexOf(change), 1);
+        if (started !== generation) return;
+        waiting.delete(key);
+        onFailure();
+        await loadProfile();
+      }
+    }
+  } finally {
+    sending.delete(key);
+    if (started === generation) profileStore.setState({ saving: unanswered.length > 0 || waiting.size > 0 });
+  }
+}
+
 export function resetProfile(): void {
   generation += 1;
   unanswered.length = 0;
+  waiting.clear();
   profileStore.setState(initial());
 }

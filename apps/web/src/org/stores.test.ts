@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { DEFAULT_TENANT_SETTINGS } from './defaults';
 import { orgApi } from './orgApi';
-import { changePreferences, loadProfile, profileStore, resetProfile } from './profileStore';
+import { changePreferences, loadProfile, profileStore, resetProfile, settlePreference } from './profileStore';
 import type { Profile } from './records';
 import { changeTenantSettings, loadTenant, mergeTenantSettings, resetTenant, tenantStore } from './tenantStore';
 
@@ -110,6 +110,49 @@ describe('profile store', () => {
     second.resolve({ themeMode: 'light' });
     await two;
     expect(profileStore.getState()).toMatchObject({ preferences: { themeMode: 'light' }, saving: false });
+  });
+});
+
+describe('settled preference changes', () => {
+  beforeEach(() => {
+    vi.resetAllMocks();
+    resetProfile();
+  });
+
+  const sounds = (volume: number) => ({ enabled: true, volume, events: {} });
+
+  it('sends one change of a field at a time and then only the newest value, whatever the answers say', async () => {
+    const first = deferred<Partial<Profile['preferences']>>();
+    const second = deferred<Partial<Profile['preferences']>>();
+    api.changePreferences.mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise);
+    const failed = vi.fn();
+    for (const volume of [0.1, 0.2, 0.3]) settlePreference('notificationSounds', sounds(volume), failed);
+    expect(api.changePreferences).toHaveBeenCalledTimes(1);
+    expect(profileStore.getState().preferences.notificationSounds.volume).toBe(0.3);
+    // The first answer, carrying the old volume, must not move the control back.
+    first.resolve({ notificationSounds: sounds(0.1) });
+    await vi.waitFor(() => expect(api.changePreferences).toHaveBeenCalledTimes(2));
+    expect(profileStore.getState().preferences.notificationSounds.volume).toBe(0.3);
+    expect(api.changePreferences).toHaveBeenLastCalledWith({ notificationSounds: sounds(0.3) });
+    second.resolve({ notificationSounds: sounds(0.3) });
+    await vi.waitFor(() => expect(profileStore.getState().saving).toBe(false));
+    expect(profileStore.getState().preferences.notificationSounds.volume).toBe(0.3);
+    expect(failed).not.toHaveBeenCalled();
+  });
+
+  it('a failure reloads what the server holds instead of restoring an older snapshot', async () => {
+    api.changePreferences
+      .mockResolvedValueOnce({ dnd: { enabled: true, allowCritical: true, windows: [] } })
+      .mockRejectedValueOnce(new Error('refused'));
+    api.readProfile.mockResolvedValue(profile({ dnd: { enabled: true, allowCritical: true, windows: [] }, digestHour: 9 }));
+    const failed = vi.fn();
+    settlePreference('dnd', { enabled: true, allowCritical: true, windows: [] }, failed);
+    await vi.waitFor(() => expect(profileStore.getState().saving).toBe(false));
+    settlePreference('dnd', { enabled: true, allowCritical: true, windows: [{ start: '22:00', end: '07:00' }] }, failed);
+    await vi.waitFor(() => expect(failed).toHaveBeenCalledTimes(1));
+    await vi.waitFor(() => expect(profileStore.getState().status).toBe('ready'));
+    // The first change succeeded: the reload keeps it, where a snapshot would have switched DND off.
+    expect(profileStore.getState().preferences).toMatchObject({ dnd: { enabled: true, windows: [] }, digestHour: 9 });
   });
 });
 

@@ -10,6 +10,7 @@ import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import { useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { NotesPanel } from '../notes/NotesPanel';
 import { inZone } from '../core/i18n/formats';
 import { useDisplayTimeZone, useFormatters } from '../core/i18n/hooks';
 import { DialogShell } from '../core/ui';
@@ -166,9 +167,9 @@ export function ReminderDetail({ reminder, tab, busy, onTab, onClose, onEdit, on
           )}
         </Stack>
       ) : (
-        <Typography variant="body2" color="text.secondary" sx={{ pt: 2 }}>
-          {t('tasks.attachmentsHint')}
-        </Typography>
+        <Box sx={{ pt: 2 }}>
+          <NotesPanel ownerKind="reminder" ownerId={reminder.publicId} />
+        </Box>
       )}
       <Menu anchorEl={menu} open={Boolean(menu)} onClose={() => setMenu(null)}>
         {SNOOZE_PRESETS.map((minutes) => (

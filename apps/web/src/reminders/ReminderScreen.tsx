@@ -29,7 +29,7 @@ import { ViewBar } from '../views/ViewBar';
 import { ViewControls } from '../views/ViewControls';
 import type { ViewItem } from '../views/viewItem';
 import { useWorkingContext } from '../views/workingContext';
-import { PRIORITIES, PRIORITY_SORT_ORDER, reminderPriorityLabelKey, type Reminder } from '../work/records';
+import { itemPosition, PRIORITIES, PRIORITY_SORT_ORDER, reminderPriorityLabelKey, type Reminder } from '../work/records';
 import { useMinuteTick } from '../work/schedule';
 import { ListStatus } from '../work/ListStatus';
 import { WorkScreenHeader } from '../work/WorkScreenHeader';
@@ -168,6 +168,13 @@ export function ReminderScreen() {
   }));
 
   const nothingYet = !list.isLoading && !list.error && list.totalItems === 0 && !search && tagIds.length === 0 && !context.groupId && !context.teamId && !assigneeId;
+  // A day picked on the calendar view: the item keeps its place in the list.
+  const reschedule = (itemId: string, dueAtUtc: string) => {
+    const item = list.items.find((candidate) => candidate.publicId === itemId);
+    if (!item) return;
+    list.reorder.mutate({ id: itemId, body: { position: itemPosition(item), dueAtUtc } });
+  };
+
   let content;
   if (list.error || list.isLoading) {
     content = <ListStatus error={list.error} loading={list.isLoading} onRetry={() => void list.refresh()} />;
@@ -194,6 +201,7 @@ export function ReminderScreen() {
         onEdit={(item) => actions.onEdit(item.raw)}
         onDelete={(item) => actions.onDelete(item.raw)}
         onCreate={openNew}
+        onReschedule={reschedule}
       />
     );
   }
@@ -219,7 +227,7 @@ export function ReminderScreen() {
       {view.loadError && <Alert severity="warning">{t('views.loadError')}</Alert>}
 
       <Stack direction="row" spacing={1} sx={{ alignItems: 'center', flexWrap: 'wrap', rowGap: 1 }}>
-        <ViewControls types={['list', 'board', 'table', 'timeline']} type={view.config.type} groupBy={view.config.groupBy} onType={view.setType} onGroupBy={view.setGroupBy} />
+        <ViewControls types={['list', 'board', 'calendar', 'table', 'timeline']} type={view.config.type} groupBy={view.config.groupBy} onType={view.setType} onGroupBy={view.setGroupBy} />
         <ViewBar state={view} />
         <Box sx={{ minWidth: 220, flex: { xs: 1, sm: 'none' } }}>
           <TagPicker value={tagIds} onChange={setTagIds} />

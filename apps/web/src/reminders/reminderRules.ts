@@ -1,5 +1,4 @@
-import dayjs from 'dayjs';
-import { inZone } from '../core/i18n/formats';
+import { addDays, localDate, startOfLocalDay } from '../work/calendarDays';
 import type { Reminder } from '../work/records';
 
 /** The KPI filters of the reminder screen. */
@@ -12,10 +11,8 @@ type Dated = Pick<Reminder, 'status' | 'dueAtUtc'>;
 
 /** Midnight of the day `now` falls on in `zone`, and of the next day (23 or 25 hours later across a change of offset). */
 function dayBounds(zone: string, now: number): { today: number; tomorrow: number } {
-  const date = inZone(now, zone)!.format('YYYY-MM-DD');
-  const today = dayjs.tz(`${date}T00:00:00`, zone);
-  const tomorrow = dayjs.tz(`${today.add(36, 'hour').tz(zone).format('YYYY-MM-DD')}T00:00:00`, zone);
-  return { today: today.valueOf(), tomorrow: tomorrow.valueOf() };
+  const date = localDate(now, zone);
+  return { today: startOfLocalDay(date, zone), tomorrow: startOfLocalDay(addDays(date, 1), zone) };
 }
 
 /**

@@ -15,6 +15,9 @@ import useMediaQuery from '@mui/material/useMediaQuery';
 import { useTheme } from '@mui/material/styles';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { AssignmentsPanel } from '../assignments/AssignmentsPanel';
+import { ChecklistSection } from '../checklist/ChecklistSection';
+import { NotesPanel } from '../notes/NotesPanel';
 import { serverMessageOr } from '../core/api/errors';
 import { useDisplayTimeZone, useFormatters } from '../core/i18n/hooks';
 import { TOOLBAR_HEIGHT } from '../core/theme';
@@ -23,7 +26,7 @@ import { AssigneeDisplay } from '../org/members/AssigneeDisplay';
 import { SpaceChip } from '../org/spaces/SpaceFields';
 import { TeamChip } from '../org/teams/TeamFields';
 import { TagChip } from '../views/TagChip';
-import { PRIORITIES, PRIORITY_COLORS, TASK_STATUSES, TASK_STATUS_COLORS, taskPriorityLabelKey, taskStatusLabelKey, type Priority, type Task, type TaskStatus } from '../work/records';
+import { PRIORITIES, PRIORITY_COLORS, TASK_STATUSES, TASK_STATUS_COLORS, taskPriorityLabelKey, taskStatusLabelKey, type ChecklistMode, type Priority, type Task, type TaskStatus } from '../work/records';
 import { isBlankRichText, RichTextEditor, RichTextView } from '../work/richText';
 import { RecurrenceChip } from '../work/schedule';
 import { InboxAddress } from './InboxAddress';
@@ -38,7 +41,7 @@ export interface TaskDrawerProps {
   section: TaskSection;
   onClose(): void;
   onToggle(): void;
-  onChange(body: { title: string } | { status: TaskStatus } | { priority: Priority } | { description: string | null }): Promise<unknown>;
+  onChange(body: { title: string } | { status: TaskStatus } | { priority: Priority } | { description: string | null } | { checklistMode: ChecklistMode }): Promise<unknown>;
   onEdit(): void;
   onDelete(): void;
 }
@@ -271,22 +274,19 @@ export function TaskDrawer({ task, section, onClose, onToggle, onChange, onEdit,
           </Stack>
         </Section>
         <Section id="checklist" title={t('tasks.sections.checklist')}>
-          <Typography variant="body2" color="text.secondary">
-            {task.checklistItemCount > 0 ? t('tasks.subtaskProgress', { done: task.checklistDoneCount, total: task.checklistItemCount }) : t('tasks.noChecklist')}
-          </Typography>
+          <ChecklistSection key={task.publicId} task={task} onModeChange={(checklistMode) => onChange({ checklistMode })} />
         </Section>
         <Section id="attachments" title={t('tasks.sections.attachments')}>
-          <Typography variant="body2" color="text.secondary">
+          <Typography variant="body2" color="text.secondary" sx={{ mb: 1 }}>
             {t('tasks.attachmentsHint')}
           </Typography>
+          <NotesPanel ownerKind="task" ownerId={task.publicId} />
         </Section>
         <Section id="email" title={t('tasks.sections.email')}>
           <InboxAddress address={task.inboxAddress} />
         </Section>
         <Section id="assignment" title={t('tasks.sections.assignment')}>
-          <Typography variant="body2" color="text.secondary">
-            {t('tasks.assignments')}
-          </Typography>
+          <AssignmentsPanel key={task.publicId} task={task} />
         </Section>
       </Stack>
     </Drawer>

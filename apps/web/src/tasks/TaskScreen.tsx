@@ -30,7 +30,7 @@ import type { ViewItem } from '../views/viewItem';
 import { useWorkingContext } from '../views/workingContext';
 import { itemDraftOf, newItemDraft, type ItemDraft } from '../work/editor/itemDraft';
 import { ItemEditor } from '../work/editor/ItemEditor';
-import { PRIORITIES, PRIORITY_SORT_ORDER, TASK_STATUSES, TASK_STATUS_COLORS, taskPriorityLabelKey, taskStatusLabelKey, type Task, type TaskStatus } from '../work/records';
+import { itemPosition, PRIORITIES, PRIORITY_SORT_ORDER, TASK_STATUSES, TASK_STATUS_COLORS, taskPriorityLabelKey, taskStatusLabelKey, type Task, type TaskStatus } from '../work/records';
 import { useMinuteTick } from '../work/schedule';
 import { useMyTasks, useTask } from '../work/useWorkLists';
 import { ListStatus } from '../work/ListStatus';
@@ -209,6 +209,13 @@ export function TaskScreen() {
   ].filter((chip): chip is { key: string; label: string; selected: boolean; onClick: () => void } => Boolean(chip));
 
   const filtered = search !== '' || status !== 'all' || myDay || context.groupId || context.teamId || assigneeId;
+  // A day picked on the calendar view: the item keeps its place in the list.
+  const reschedule = (itemId: string, dueAtUtc: string) => {
+    const item = list.items.find((candidate) => candidate.publicId === itemId);
+    if (!item || item.assigneeOnly) return;
+    list.reorder.mutate({ id: itemId, body: { position: itemPosition(item), dueAtUtc } });
+  };
+
   let content;
   if (list.error || list.isLoading) {
     content = <ListStatus error={list.error} loading={list.isLoading} onRetry={() => void list.refresh()} />;
@@ -238,6 +245,7 @@ export function TaskScreen() {
         onEdit={(item) => actions.onEdit(item.raw)}
         onDelete={(item) => actions.onDelete(item.raw)}
         onCreate={(dueAtUtc) => openNew(dueAtUtc)}
+        onReschedule={reschedule}
       />
     );
   }
@@ -260,7 +268,7 @@ export function TaskScreen() {
       <ContextChips context={context} />
       {view.loadError && <Alert severity="warning">{t('views.loadError')}</Alert>}
       <Stack direction="row" spacing={1} sx={{ alignItems: 'center', flexWrap: 'wrap', rowGap: 1 }}>
-        <ViewControls types={['list', 'board', 'table', 'timeline']} type={view.config.type} groupBy={view.config.groupBy} onType={view.setType} onGroupBy={view.setGroupBy} />
+        <ViewControls types={['list', 'board', 'calendar', 'table', 'timeline']} type={view.config.type} groupBy={view.config.groupBy} onType={view.setType} onGroupBy={view.setGroupBy} />
         <ViewBar state={view} />
         {chips.map((chip) => (
           <Chip key={chip.key} label={chip.label} color={chip.selected ? 'primary' : 'default'} variant={chip.selected ? 'filled' : 'outlined'} onClick={chip.onClick} aria-pressed={chip.selected} />

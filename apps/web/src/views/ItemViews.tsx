@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { CalendarView } from '../calendar/CalendarView';
 import { BoardView } from './BoardView';
 import { ListView, type LaneViewProps } from './ListView';
 import type { ViewType } from './savedViews';
@@ -17,12 +18,14 @@ export interface ItemViewsProps<Raw> extends LaneViewProps<Raw> {
   onToggleDone(item: ViewItem<Raw>): void;
   onEdit(item: ViewItem<Raw>): void;
   onDelete(item: ViewItem<Raw>): void;
-  /** A new item due at the given instant (a timeline day). */
-  onCreate(dueAtUtc: string): void;
+  /** A new item, due at the given instant (a timeline or calendar day) or undated. */
+  onCreate(dueAtUtc?: string): void;
+  /** The item moved to another day on the calendar. */
+  onReschedule(itemId: string, dueAtUtc: string): void;
 }
 
 /** The chosen view type's renderer over a screen's items and lanes; the board's cards are the screen's rows. */
-export function ItemViews<Raw>({ type, items, zone, now, columns, onOpen, onToggleDone, onEdit, onDelete, onCreate, ...lanes }: ItemViewsProps<Raw>): ReactNode {
+export function ItemViews<Raw>({ type, items, zone, now, columns, onOpen, onToggleDone, onEdit, onDelete, onCreate, onReschedule, ...lanes }: ItemViewsProps<Raw>): ReactNode {
   switch (type) {
     case 'board':
       return <BoardView {...lanes} />;
@@ -39,6 +42,8 @@ export function ItemViews<Raw>({ type, items, zone, now, columns, onOpen, onTogg
           renderRow={(item) => lanes.renderItem(item, '')}
         />
       );
+    case 'calendar':
+      return <CalendarView items={items} zone={zone} now={now} onOpen={onOpen} onReschedule={onReschedule} onCreate={onCreate} />;
     case 'timeline':
       return <TimelineView items={items} zone={zone} now={now} onOpen={onOpen} onCreate={onCreate} />;
     default:

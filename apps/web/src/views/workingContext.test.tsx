@@ -7,7 +7,7 @@ import { orgApi } from '../org/orgApi';
 import { profileStore } from '../org/profileStore';
 import type { Profile } from '../org/records';
 import { spacesApi, type Space } from '../org/spaces/spaces';
-import { teamsApi } from '../org/teams/teams';
+import { teamsApi, type Team } from '../org/teams/teams';
 import { useWorkingContext } from './workingContext';
 
 function Probe() {
@@ -77,8 +77,14 @@ describe('working context', () => {
   });
 
   it('never restores over a space named in the address', async () => {
+    vi.mocked(teamsApi.list).mockResolvedValue([{ publicId: 't9' }] as Team[]);
     show('/tasks?teamId=t9');
     await act(() => vi.advanceTimersByTimeAsync(100));
     expect(screen.getByLabelText('address')).toHaveTextContent('?teamId=t9');
+  });
+
+  it('drops a space or team the address names once it is known not to exist', async () => {
+    show('/tasks?groupId=deleted&teamId=gone&view=board');
+    expect(await screen.findByText('?view=board')).toBeInTheDocument();
   });
 });

@@ -51,6 +51,17 @@ export function useWorkingContext({ skipRestore = false }: { skipRestore?: boole
     setParams(next, { replace: true });
   }, [spaces.isSuccess, teams.isSuccess, spaces.data, teams.data, stored, params, setParams]);
 
+  // An address naming a space or team that no longer exists would list nothing and say nothing.
+  useEffect(() => {
+    if (!spaces.isSuccess || !teams.isSuccess) return;
+    const next = new URLSearchParams(params);
+    const groupId = params.get('groupId');
+    const teamId = params.get('teamId');
+    if (groupId && !spaces.data.some((space) => space.publicId === groupId)) next.delete('groupId');
+    if (teamId && !teams.data.some((team) => team.publicId === teamId)) next.delete('teamId');
+    if (next.toString() !== params.toString()) setParams(next, { replace: true });
+  }, [spaces.isSuccess, teams.isSuccess, spaces.data, teams.data, params, setParams]);
+
   useEffect(() => {
     if (!restored.current) return;
     const context = contextOf(params);

@@ -8,8 +8,12 @@ import Tooltip from '@mui/material/Tooltip';
 import Typography from '@mui/material/Typography';
 import useMediaQuery from '@mui/material/useMediaQuery';
 import { useTheme } from '@mui/material/styles';
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { SpaceDialog } from '../org/spaces/SpaceDialog';
+import { TeamDialog } from '../org/teams/TeamDialog';
 import { AppIcon } from '../core/ui/icons';
+import { RefreshButton } from '../core/ui/RefreshButton';
 
 export interface WorkScreenHeaderProps {
   title: string;
@@ -25,11 +29,12 @@ export interface WorkScreenHeaderProps {
   onNew(): void;
 }
 
-/** The head of the reminder and task screens: title and counts, search, tags, refresh and the new-item button. */
+/** The head of the reminder and task screens: title and counts, search, tags, a new space or team, refresh and the new-item button. */
 export function WorkScreenHeader({ title, subtitle, search, searchPlaceholder, onSearch, onManageTags, onRefresh, refreshing, newLabel, onNew }: WorkScreenHeaderProps) {
   const { t } = useTranslation();
   const theme = useTheme();
   const narrow = useMediaQuery(theme.breakpoints.down('sm'));
+  const [creating, setCreating] = useState<'space' | 'team' | null>(null);
   return (
     <Stack direction="row" spacing={1} sx={{ alignItems: 'center', flexWrap: 'wrap', rowGap: 1 }}>
       <Box sx={{ flex: 1, minWidth: 200 }}>
@@ -70,16 +75,22 @@ export function WorkScreenHeader({ title, subtitle, search, searchPlaceholder, o
           <AppIcon name="tag.label" />
         </IconButton>
       </Tooltip>
-      <Tooltip title={t('common.refresh')}>
-        <span>
-          <IconButton aria-label={t('common.refresh')} onClick={onRefresh} disabled={refreshing}>
-            <AppIcon name="action.refresh" />
-          </IconButton>
-        </span>
+      <Tooltip title={t('groups.new')}>
+        <IconButton aria-label={t('groups.new')} onClick={() => setCreating('space')}>
+          <AppIcon name="nav.groups" />
+        </IconButton>
       </Tooltip>
+      <Tooltip title={t('teams.new')}>
+        <IconButton aria-label={t('teams.new')} onClick={() => setCreating('team')}>
+          <AppIcon name="nav.teams" />
+        </IconButton>
+      </Tooltip>
+      <RefreshButton onClick={onRefresh} disabled={refreshing} />
       <Button variant="contained" startIcon={<AppIcon name="action.add" />} onClick={onNew}>
         {newLabel}
       </Button>
+      <SpaceDialog open={creating === 'space'} space={null} onClose={() => setCreating(null)} />
+      <TeamDialog open={creating === 'team'} team={null} onClose={() => setCreating(null)} />
     </Stack>
   );
 }

@@ -15,10 +15,13 @@ export interface WorkListFilter {
   teamId?: string | null;
   assigneeId?: string | null;
   tagIds?: readonly string[];
+  /** Only items due in this span (ISO instants, both ends included): a calendar's visible days. */
+  dueFrom?: string;
+  dueTo?: string;
 }
 
 /** The query string as sent (without the page's `offset`); it is also the last part of the cache key. */
-export type WorkListParams = { limit: number } & Partial<Record<'search' | 'groupId' | 'teamId' | 'assigneeId' | 'tagIds', string>>;
+export type WorkListParams = { limit: number } & Partial<Record<'search' | 'groupId' | 'teamId' | 'assigneeId' | 'tagIds' | 'dueFrom' | 'dueTo', string>>;
 
 const presentId = (value: string | null | undefined): value is string => typeof value === 'string' && value !== '';
 
@@ -29,6 +32,8 @@ export function workListParams(filter: WorkListFilter = {}): WorkListParams {
   if (presentId(filter.teamId)) params.teamId = filter.teamId;
   if (presentId(filter.assigneeId)) params.assigneeId = filter.assigneeId;
   if (filter.tagIds && filter.tagIds.length > 0) params.tagIds = filter.tagIds.join(',');
+  if (filter.dueFrom) params.dueFrom = filter.dueFrom;
+  if (filter.dueTo) params.dueTo = filter.dueTo;
   return params;
 }
 

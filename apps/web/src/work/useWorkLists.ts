@@ -1,5 +1,5 @@
 import { useInfiniteQuery, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo } from 'react';
 import { joinPages, nextOffset, workKeys, type ListAnswer, type ListPages, type WorkKind, type WorkListFilter } from './listQuery';
 import type { Reminder, Task } from './records';
 import { reminderApi, taskApi } from './workApi';
@@ -34,6 +34,22 @@ function useWorkList<Item extends { publicId: string }>(kind: WorkKind, fetchLis
     error: query.error,
     refresh: query.refetch,
   };
+}
+
+/**
+ * Keeps loading pages while `wanted` says the loaded items are not yet enough: a screen that counts
+ * or places every item (a calendar month, the open work of a user) must not stop at the first page.
+ * A failed page stops it until the next refresh.
+ */
+export function useRemainingPages<Item>(
+  list: { items: Item[]; hasMore: boolean; isLoadingMore: boolean; error: unknown; loadMore(): void },
+  wanted: (items: Item[]) => boolean = () => true,
+) {
+  const { items, hasMore, isLoadingMore, error, loadMore } = list;
+  const more = hasMore && !isLoadingMore && !error && wanted(items);
+  useEffect(() => {
+    if (more) loadMore();
+  }, [more, loadMore]);
 }
 
 /** One item by id: a link can open an item that no loaded page holds. */

@@ -8,6 +8,9 @@ import type { Profile, RoleName } from '../../org/records';
 import { sessionStore } from '../session/sessionStore';
 import { AppRoutes } from './AppRoutes';
 
+// The route table is under test, not the landing screen: its charts take long to load here.
+vi.mock('../../dashboard/DashboardScreen', () => ({ DashboardScreen: () => null }));
+
 vi.mock('../../org/orgApi', () => ({
   orgApi: { readProfile: vi.fn(() => Promise.reject(new Error('offline'))) },
 }));

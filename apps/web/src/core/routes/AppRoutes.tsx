@@ -9,7 +9,6 @@ import { lazyScreen } from './lazyScreen';
 const MfaScreen = lazyScreen(() => import('../../access/MfaScreen'), 'MfaScreen');
 const MagicLinkScreen = lazyScreen(() => import('../../access/MagicLinkScreen'), 'MagicLinkScreen');
 const SocialCallbackScreen = lazyScreen(() => import('../../access/SocialCallbackScreen'), 'SocialCallbackScreen');
-const PendingScreen = lazyScreen(() => import('./PendingScreen'), 'PendingScreen');
 const Frame = lazyScreen(() => import('../frame/Frame'), 'Frame');
 const AdminArea = lazyScreen(() => import('../frame/AdminArea'), 'AdminArea');
 const SettingsDialog = lazyScreen(() => import('../settings/SettingsDialog'), 'SettingsDialog');
@@ -19,6 +18,13 @@ const SignUpScreen = lazyScreen(() => import('../../access/SignUpScreen'), 'Sign
 const VerifyEmailScreen = lazyScreen(() => import('../../access/VerifyEmailScreen'), 'VerifyEmailScreen');
 const InvitationScreen = lazyScreen(() => import('../../access/InvitationScreen'), 'InvitationScreen');
 const MailPreferencesScreen = lazyScreen(() => import('../../access/MailPreferencesScreen'), 'MailPreferencesScreen');
+const MyWorkScreen = lazyScreen(() => import('../../mywork/MyWorkScreen'), 'MyWorkScreen');
+const InboxScreen = lazyScreen(() => import('../../inbox/InboxScreen'), 'InboxScreen');
+const CalendarScreen = lazyScreen(() => import('../../calendar/CalendarScreen'), 'CalendarScreen');
+const DashboardScreen = lazyScreen(() => import('../../dashboard/DashboardScreen'), 'DashboardScreen');
+const ReportsScreen = lazyScreen(() => import('../../reports/ReportsScreen'), 'ReportsScreen');
+const SpacesScreen = lazyScreen(() => import('../../admin/spaces/SpacesScreen'), 'SpacesScreen');
+const TeamsScreen = lazyScreen(() => import('../../admin/teams/TeamsScreen'), 'TeamsScreen');
 const UsersScreen = lazyScreen(() => import('../../admin/users/UsersScreen'), 'UsersScreen');
 /**
  * Probe pages of the end-to-end build, standing in for screens not built yet; other builds leave
@@ -59,20 +65,20 @@ export function AppRoutes() {
             {workListRoute}
             {scheduleRoute}
             {boardRoute}
-            <Route path="/dashboard" element={<PendingScreen titleKey="nav.dashboard" />} />
-            <Route path="/my" element={<PendingScreen titleKey="nav.myWork" />} />
-            <Route path="/inbox" element={<PendingScreen titleKey="nav.inbox" />} />
+            <Route path="/dashboard" element={<DashboardScreen />} />
+            <Route path="/my" element={<MyWorkScreen />} />
+            <Route path="/inbox" element={<InboxScreen />} />
             <Route path="/reminders" element={<ReminderScreen />} />
             <Route path="/tasks" element={<TaskScreen />} />
-            <Route path="/calendar" element={<PendingScreen titleKey="nav.calendar" />} />
-            <Route path="/reports" element={<PendingScreen titleKey="nav.reports" />} />
+            <Route path="/calendar" element={<CalendarScreen />} />
+            <Route path="/reports" element={<ReportsScreen />} />
             <Route path="/billing" element={<BillingRedirect />} />
             <Route path="/settings" element={<SettingsDialog />} />
             <Route path="/admin" element={<RequireAdministrator />}>
               <Route index element={<Navigate to="/admin/spaces" replace />} />
               <Route element={<AdminArea />}>
-                <Route path="spaces" element={<PendingScreen titleKey="nav.groups" />} />
-                <Route path="teams" element={<PendingScreen titleKey="nav.teams" />} />
+                <Route path="spaces" element={<SpacesScreen />} />
+                <Route path="teams" element={<TeamsScreen />} />
                 <Route path="users" element={<UsersScreen />} />
               </Route>
             </Route>

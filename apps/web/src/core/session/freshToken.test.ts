@@ -60,12 +60,20 @@ describe('fresh token', () => {
   });
 
   it('replaces the token a scheduled renewal names although it has time left', async () => {
-    const current = tokenExpiringAt(NOW + 720_000);
-    const { deps, freshToken, release } = setup(current, { kind: 'renewed', session: renewed });
-    const result = freshToken(current);
-    release();
-    await expect(result).resolves.toBe(renewed.accessToken);
-    expect(deps.renew).toHaveBeenCalledTimes(1);
+    vi.useFakeTimers();
+    try {
+      const current = tokenExpiringAt(NOW + 720_000);
+      const { deps, freshToken, release } = setup(current, { kind: 'renewed', session: renewed });
+      const result = freshToken(current);
+      // It first gives another window's broadcast its grace.
+      await vi.advanceTimersByTimeAsync(BROADCAST_GRACE_MS + 20);
+      expect(deps.renew).toHaveBeenCalledTimes(1);
+      release();
+      await vi.advanceTimersByTimeAsync(10);
+      await expect(result).resolves.toBe(renewed.accessToken);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('keeps a token another window put in place of the one a scheduled renewal names', async () => {
@@ -117,6 +125,31 @@ describe('fresh token', () => {
       expect(deps.renew).toHaveBeenCalledTimes(1);
       release();
       await vi.advanceTimersByTimeAsync(100);
+      await expect(result).resolves.toBe(renewed.accessToken);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('a scheduled renewal that found the lock free still takes a session broadcast just after', async () => {
+    const current = tokenExpiringAt(NOW + 720_000);
+    const { deps, freshToken } = setup(current, { kind: 'renewed', session: renewed });
+    const otherWindowsToken = tokenExpiringAt(NOW + 900_000);
+    setTimeout(() => deps.applySession({ accessToken: otherWindowsToken, user: null }), 100);
+    await expect(freshToken(current)).resolves.toBe(otherWindowsToken);
+    expect(deps.renew).not.toHaveBeenCalled();
+  });
+
+  it('a scheduled renewal of a token already inside the margin renews without waiting', async () => {
+    vi.useFakeTimers();
+    try {
+      const current = tokenExpiringAt(NOW + 10_000);
+      const { deps, freshToken, release } = setup(current, { kind: 'renewed', session: renewed });
+      const result = freshToken(current);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(deps.renew).toHaveBeenCalledTimes(1);
+      release();
+      await vi.advanceTimersByTimeAsync(10);
       await expect(result).resolves.toBe(renewed.accessToken);
     } finally {
       vi.useRealTimers();

@@ -44,7 +44,12 @@ export function createFreshToken(deps: FreshTokenDeps): (replacing?: string | nu
   let running: Promise<string | null> | null = null;
 
   async function run(replacing: string | null, waited: boolean): Promise<string | null> {
-    if (waited) await deps.untilReplaced(deps.currentToken(), BROADCAST_GRACE_MS);
+    const before = deps.currentToken();
+    // Every window schedules its renewal for the same moment. One that takes the lock just after
+    // another renewed and let go has not always received that window's session yet; a scheduled
+    // renewal still has minutes left, so it gives the broadcast the same grace as a window that waited.
+    const scheduledAhead = before !== null && before === replacing && !needsRenewal(before, deps.now());
+    if (waited || scheduledAhead) await deps.untilReplaced(before, BROADCAST_GRACE_MS);
     const current = deps.currentToken();
     if (current && current !== replacing && !needsRenewal(current, deps.now())) return current;
     const outcome = await deps.renew();

@@ -15,6 +15,7 @@ import { appTheme } from './create-theme';
 export function AppThemeProvider({ children }: { children: ReactNode }) {
   useSystemColorScheme();
   const themeId = useColorMode((state) => state.themeId);
+  const density = useColorMode((state) => state.density);
   const mode = useResolvedMode();
   const language = useDisplaySettings((state) => formatLanguage(state.language));
 
@@ -25,7 +26,7 @@ export function AppThemeProvider({ children }: { children: ReactNode }) {
   }, [mode, themeId]);
 
   return (
-    <ThemeProvider theme={appTheme(themeId, mode, language)}>
+    <ThemeProvider theme={appTheme(themeId, mode, language, density)}>
       <CssBaseline enableColorScheme />
       {children}
     </ThemeProvider>

@@ -1,10 +1,14 @@
 import { useEffect } from 'react';
 import { create } from 'zustand';
 import { readLocalPreference, writeLocalPreference } from '../i18n/local-preference';
+import type { Density } from './create-theme';
 import { toColorMode, toThemeId, type ColorMode, type ResolvedMode, type ThemeId } from './palette';
 
 export const COLOR_MODE_STORAGE_KEY = 'voran.color-mode';
 export const THEME_ID_STORAGE_KEY = 'voran.theme-id';
+export const DENSITY_STORAGE_KEY = 'voran.density';
+
+const toDensity = (value: unknown): Density => (value === 'comfortable' ? 'comfortable' : 'compact');
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
 
@@ -21,10 +25,12 @@ interface LookState {
   /** The stored choice. */
   mode: ColorMode;
   themeId: ThemeId;
+  density: Density;
   /** The operating system's preference, followed while the mode is `system`. */
   systemDark: boolean;
   setMode(mode: ColorMode): void;
   setThemeId(themeId: string): void;
+  setDensity(density: unknown): void;
   /** Sets the mode explicitly to the opposite of what is shown, and returns it. */
   toggle(): ResolvedMode;
   setSystemDark(dark: boolean): void;
@@ -39,7 +45,13 @@ interface LookState {
 export const useColorMode = create<LookState>()((set, get) => ({
   mode: toColorMode(readLocalPreference(COLOR_MODE_STORAGE_KEY)),
   themeId: toThemeId(readLocalPreference(THEME_ID_STORAGE_KEY)),
+  density: toDensity(readLocalPreference(DENSITY_STORAGE_KEY)),
   systemDark: systemPrefersDark(),
+  setDensity: (value) => {
+    const density = toDensity(value);
+    writeLocalPreference(DENSITY_STORAGE_KEY, density);
+    set({ density });
+  },
   setMode: (value) => {
     const mode = toColorMode(value);
     writeLocalPreference(COLOR_MODE_STORAGE_KEY, mode);
@@ -70,10 +82,12 @@ export function useResolvedMode(): ResolvedMode {
 export interface LookPreferences {
   themeMode?: unknown;
   themeId?: unknown;
+  density?: unknown;
 }
 
-export function applyLookPreferences({ themeMode, themeId }: LookPreferences): void {
+export function applyLookPreferences({ themeMode, themeId, density }: LookPreferences): void {
   const look = useColorMode.getState();
+  if (density !== undefined && density !== null) look.setDensity(density);
   if (themeMode !== undefined && themeMode !== null) look.setMode(toColorMode(themeMode));
   if (themeId !== undefined && themeId !== null) look.setThemeId(toThemeId(themeId));
 }

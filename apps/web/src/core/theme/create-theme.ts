@@ -15,7 +15,12 @@ export const TOOLBAR_HEIGHT = 48;
 const EASING = 'cubic-bezier(0.4, 0, 0.2, 1)';
 const componentLocales: Record<FormatLanguage, typeof enUS> = { es: esES, en: enUS };
 
-function buildTheme(themeId: ThemeId, mode: ResolvedMode, language: FormatLanguage): Theme {
+export type Density = 'compact' | 'comfortable';
+
+function buildTheme(themeId: ThemeId, mode: ResolvedMode, language: FormatLanguage, density: Density): Theme {
+  // Comfortable gives controls their full size and lists their full row height.
+  const size = density === 'compact' ? 'small' : 'medium';
+  const dense = density === 'compact';
   const base = BASE_PALETTES[mode];
   const status = STATUS_COLORS[mode];
   return createTheme(
@@ -67,22 +72,22 @@ function buildTheme(themeId: ThemeId, mode: ResolvedMode, language: FormatLangua
           },
         },
         MuiButton: {
-          defaultProps: { size: 'small', disableElevation: true },
+          defaultProps: { size, disableElevation: true },
           styleOverrides: { root: { borderRadius: RADII.control } },
         },
-        MuiIconButton: { defaultProps: { size: 'small' } },
-        MuiToggleButton: { defaultProps: { size: 'small' } },
-        MuiTextField: { defaultProps: { size: 'small' } },
-        MuiFormControl: { defaultProps: { size: 'small' } },
-        MuiAutocomplete: { defaultProps: { size: 'small' } },
-        MuiCheckbox: { defaultProps: { size: 'small' } },
-        MuiRadio: { defaultProps: { size: 'small' } },
-        MuiSwitch: { defaultProps: { size: 'small' } },
-        MuiFab: { defaultProps: { size: 'small' } },
-        MuiChip: { defaultProps: { size: 'small' }, styleOverrides: { root: { borderRadius: RADII.control } } },
-        MuiList: { defaultProps: { dense: true } },
-        MuiMenuItem: { defaultProps: { dense: true } },
-        MuiTable: { defaultProps: { size: 'small' } },
+        MuiIconButton: { defaultProps: { size } },
+        MuiToggleButton: { defaultProps: { size } },
+        MuiTextField: { defaultProps: { size } },
+        MuiFormControl: { defaultProps: { size } },
+        MuiAutocomplete: { defaultProps: { size } },
+        MuiCheckbox: { defaultProps: { size } },
+        MuiRadio: { defaultProps: { size } },
+        MuiSwitch: { defaultProps: { size } },
+        MuiFab: { defaultProps: { size } },
+        MuiChip: { defaultProps: { size }, styleOverrides: { root: { borderRadius: RADII.control } } },
+        MuiList: { defaultProps: { dense } },
+        MuiMenuItem: { defaultProps: { dense } },
+        MuiTable: { defaultProps: { size } },
         MuiToolbar: {
           defaultProps: { variant: 'dense' },
           styleOverrides: { dense: { minHeight: TOOLBAR_HEIGHT } },
@@ -125,11 +130,11 @@ function buildTheme(themeId: ThemeId, mode: ResolvedMode, language: FormatLangua
 const cache = new Map<string, Theme>();
 
 /** The theme for a (colour theme, resolved mode, language) triple, built once per triple. */
-export function appTheme(themeId: ThemeId, mode: ResolvedMode, language: FormatLanguage): Theme {
-  const key = `${themeId}:${mode}:${language}`;
+export function appTheme(themeId: ThemeId, mode: ResolvedMode, language: FormatLanguage, density: Density = 'compact'): Theme {
+  const key = `${themeId}:${mode}:${language}:${density}`;
   let theme = cache.get(key);
   if (!theme) {
-    theme = buildTheme(themeId, mode, language);
+    theme = buildTheme(themeId, mode, language, density);
     cache.set(key, theme);
   }
   return theme;

@@ -17,6 +17,8 @@ export interface KpiCard {
   key: string;
   label: string;
   value: number;
+  /** Shown in place of the value when the value alone would mislead (a rate with no sample: "—"). */
+  display?: string;
   color: KpiColor;
   icon: IconName;
   tooltip?: string;
@@ -80,14 +82,14 @@ export function KpiStrip({ cards, totalKey, selectedKey, onSelect, label }: KpiS
         >
           {total && (
             <Typography component="span" sx={{ fontWeight: 700 }}>
-              {total.value} {total.label}
+              {total.display ?? total.value} {total.label}
             </Typography>
           )}
           {shown.map((card) => (
             <Box key={card.key} component="span" sx={{ display: 'inline-flex', alignItems: 'center', gap: 0.75 }}>
               <Box component="span" aria-hidden sx={{ width: 8, height: 8, borderRadius: '50%', bgcolor: `${card.color}.main` }} />
               <Typography component="span" sx={{ fontWeight: 600 }}>
-                {card.value}
+                {card.display ?? card.value}
               </Typography>
               <Typography component="span" color="text.secondary">
                 {card.label}
@@ -171,7 +173,7 @@ function KpiCardView({ card, selected, radio }: KpiCardViewProps) {
       </Box>
       <Box sx={{ minWidth: 0 }}>
         <Typography component="span" sx={{ display: 'block', fontSize: '1.25rem', fontWeight: 700, lineHeight: 1.2 }}>
-          {card.value}
+          {card.display ?? card.value}
         </Typography>
         <Typography component="span" variant="body2" color="text.secondary" noWrap sx={{ display: 'block' }}>
           {card.label}

@@ -114,6 +114,16 @@ describe('sound player', () => {
     expect(audio.oscillators).toEqual([]);
   });
 
+  it.each([
+    ['plays with sounds switched off', 0.5, true],
+    ['stays silent at volume 0', 0, false],
+  ])('a settings preview %s', (_case, volume, plays) => {
+    const { audio, sounds } = player();
+    sounds.setEnabled(false);
+    expect(sounds.previewTone('bell', volume)).toBe(plays);
+    expect(audio.oscillators.length > 0).toBe(plays);
+  });
+
   it('keeps one pending sound while audio is locked and plays it when the context runs', () => {
     const { audio, sounds } = player('suspended');
     expect(sounds.isAudioLocked()).toBe(true);

@@ -15,6 +15,8 @@ export interface SoundPlayer {
   /** Answers whether a sound was attempted (it may wait for audio to be unlocked). */
   playEvent(kind: string, volume?: number, force?: boolean): boolean;
   playTone(tone: string, volume?: number, force?: boolean): boolean;
+  /** The settings screen's preview: the user asked to hear it, so it plays with sounds switched off. */
+  previewTone(tone: string, volume: number): boolean;
   setEnabled(enabled: boolean): void;
   isEnabled(): boolean;
   setVolume(volume: number): void;
@@ -79,9 +81,9 @@ export function createSoundPlayer(createOutput: () => AudioOutput | null, now: (
     context.resume().catch(() => undefined);
   }
 
-  function play(key: string, notes: Note[], passed: number | undefined, force: boolean): boolean {
+  function play(key: string, notes: Note[], passed: number | undefined, force: boolean, evenDisabled = false): boolean {
     const level = passed ?? volume;
-    if (!enabled || notes.length === 0 || level <= 0) return false;
+    if ((!enabled && !evenDisabled) || notes.length === 0 || level <= 0) return false;
     const at = now();
     if (!force && at - (lastPlayed.get(key) ?? -Infinity) < REPEAT_GUARD_MS) return false;
     lastPlayed.set(key, at);
@@ -99,6 +101,7 @@ export function createSoundPlayer(createOutput: () => AudioOutput | null, now: (
   return {
     playEvent: (kind, passed, force = false) => play(`event:${kind}`, eventNotes(kind), passed, force),
     playTone: (tone, passed, force = false) => play(`tone:${tone}`, toneNotes(tone), passed, force),
+    previewTone: (tone, passed) => play(`tone:${tone}`, toneNotes(tone), passed, true, true),
     setEnabled: (value) => void (enabled = value),
     isEnabled: () => enabled,
     setVolume: (value) => void (volume = clamp(value, 0, 1)),

@@ -1,5 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from '../e2e/fixtures';
+import { longestTask, pageNow as now } from './mainThread';
 
 /**
  * The task list at scale, in Chromium against the local service: the first page shown, a scroll
@@ -35,6 +36,7 @@ declare global {
 function instrument() {
   const bench: Window['__bench'] = { tasks: [], events: [], frames: [], firstRowAt: null };
   window.__bench = bench;
+  window.__mainThread = { tasks: bench.tasks, frames: bench.frames };
   new PerformanceObserver((list) => list.getEntries().forEach((entry) => bench.tasks.push({ start: entry.startTime, duration: entry.duration }))).observe({ type: 'longtask', buffered: true });
   new PerformanceObserver((list) =>
     list.getEntries().forEach((entry) => {
@@ -53,22 +55,6 @@ function instrument() {
     }
   });
   document.addEventListener('DOMContentLoaded', () => rows.observe(document.body, { childList: true, subtree: true }));
-}
-
-const now = (page: Page) => page.evaluate(() => performance.now());
-
-/** The longest task in [from, to]: a reported long task, else the longest gap between frames (under 50 ms). */
-async function longestTask(page: Page, from: number, to: number): Promise<number> {
-  return page.evaluate(
-    ([start, end]) => {
-      const bench = window.__bench;
-      const tasks = bench.tasks.filter((task) => task.start + task.duration >= start && task.start <= end).map((task) => task.duration);
-      if (tasks.length > 0) return Math.max(...tasks);
-      const frames = bench.frames.filter((time) => time >= start && time <= end);
-      return frames.slice(1).reduce((most, time, index) => Math.max(most, time - frames[index]!), 0);
-    },
-    [from, to] as const,
-  );
 }
 
 async function measure(page: Page, email: string, password: string) {

@@ -3,6 +3,7 @@
 // Run with dbus-run-session and xvfb-run (see the CTest registration).
 
 #include "host_process.h"
+#include "notification_sink.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -264,9 +265,17 @@ protected:
 };
 
 TEST_F(HostWindowTest, OpensTheWindowServesDeepRoutesAndAnswersTheBridge) {
+    NotificationSink desktop;
+    ASSERT_TRUE(desktop.ready()) << "no session bus to stand in for the desktop's notification server on";
     HostProcess host(PROBE_HOST, hostEnv());
     const auto s = runProbe(host);
     expectEntrySession(s, 0);
+
+    // The page's notification went through the bridge and reached the desktop's notification server.
+    const auto shown = desktop.waitFor(1, std::chrono::seconds(10));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].summary, "Probe");
+    EXPECT_EQ(shown[0].body, "hello");
 
     // Notification permission turned "granted" without anyone being asked.
     EXPECT_EQ(s.bridge["notificationPermission"], "granted");
@@ -278,6 +287,12 @@ TEST_F(HostWindowTest, OpensTheWindowServesDeepRoutesAndAnswersTheBridge) {
     EXPECT_TRUE(s.bridge["malformed"].contains("error"));
     // An inner frame, even of the host's own content, gets no bridge.
     EXPECT_EQ(s.bridge["frame"], json({{"bridge", false}, {"handler", false}}));
+    // A module worker of the host's content runs, and the type its canvas reports tells the truth
+    // about the bytes: the client asks for WebP and, by that type alone, sends pictures unchanged
+    // where the engine writes something else (this WebKitGTK writes PNG).
+    const auto& webp = s.bridge["webp"];
+    ASSERT_TRUE(webp.contains("type")) << webp;
+    EXPECT_EQ(webp["type"] == "image/webp", webp["riff"] == "RIFF" && webp["webp"] == "WEBP") << webp;
 
     EXPECT_EQ(s.dialog["answer"], json({{"ok", "Actualizar"}}));
     EXPECT_EQ(s.confirmOpen["pending"], true);

@@ -33,6 +33,20 @@ function frameProbe() {
   });
 }
 
+// Whether a module worker of the host's own content can write WebP (the client's images are
+// made small that way before upload).
+function webpInWorker() {
+  return new Promise((resolve) => {
+    const worker = new Worker('/assets/webp-worker.js', { type: 'module' });
+    worker.onmessage = (event) => {
+      resolve(event.data);
+      worker.terminate();
+    };
+    worker.onerror = (event) => resolve({ error: String(event.message) });
+    worker.postMessage({});
+  });
+}
+
 // A rich-text area with one word selected and a link button that does what the
 // client's editor does: keep the selection while the button is pressed, ask for
 // the address with prompt(), put the selection back and link it only to an
@@ -87,6 +101,7 @@ async function entry() {
     refused: await settle(host.invoke('plugin:fs|read_file', { path: '/etc/passwd' })),
     malformed: await settle(host.invoke('not a command')),
     frame: await frameProbe(),
+    webp: await webpInWorker(),
   });
 
   report('dialog-open');

@@ -65,6 +65,22 @@ std::filesystem::path userDataHome(const SettingLookup& settings) {
     throw std::runtime_error("neither XDG_DATA_HOME nor HOME names a folder for the host's data");
 }
 
+// An http(s) address with a host and nothing a page could be tricked by: no user or password,
+// query or fragment. A trailing slash is dropped, as the client joins paths with one.
+std::string apiAddress(std::string url) {
+    const auto fail = [&] { return std::runtime_error("VORANDELL_API_URL must be an http(s) address without credentials, query or fragment: " + url); };
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) throw fail();
+    const auto name = url.substr(0, scheme);
+    if (name != "http" && name != "https") throw fail();
+    const auto authorityEnd = url.find('/', scheme + 3);
+    const auto authority = url.substr(scheme + 3, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - scheme - 3);
+    if (authority.empty() || authority.find('@') != std::string::npos) throw fail();
+    if (url.find_first_of("?# \"\\<>") != std::string::npos) throw fail();
+    while (url.size() > scheme + 3 + authority.size() && url.back() == '/') url.pop_back();
+    return url;
+}
+
 }  // namespace
 
 SettingLookup environmentSettings() {
@@ -114,6 +130,8 @@ AppContext buildContext(std::string_view configJson, const EmbeddedContent& cont
         context.updater.maxPackageBytes = positiveSetting(*cap, "VORANDELL_UPDATE_MAX_PACKAGE_BYTES");
     context.updater.maxManifestAge = std::chrono::days(positive(updater, "maxManifestAgeDays"));
     context.updater.recordFile = userDataHome(settings) / context.identifier / "update-record.json";
+
+    if (auto api = settings("VORANDELL_API_URL")) context.apiUrl = apiAddress(*api);
 
     context.executable = std::move(executable);
     return context;

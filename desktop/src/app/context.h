@@ -46,6 +46,8 @@ struct AppContext {
     PermissionTable permissions;
     std::shared_ptr<const ContentTable> content;
     UpdaterConfig updater;
+    // The organisation's API server the page talks to; empty: the address the client was built with.
+    std::string apiUrl;
     std::filesystem::path executable;  // what a restart starts again
 };
 

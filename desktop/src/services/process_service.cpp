@@ -24,7 +24,16 @@ public:
 
 class ApplicationService final : public HostService {
 public:
+    // The page reads the server address before its first request, so it is set before any of
+    // its scripts run rather than asked for through a command.
+    std::optional<PageScript> pageScript() const override {
+        if (apiUrl_.empty()) return std::nullopt;
+        return PageScript{"Object.defineProperty(window, '__VORANDELL_API_URL__', {value: " +
+                          nlohmann::json(apiUrl_).dump() + ", writable: false, configurable: false});"};
+    }
+
     void setup(const AppContext& context, CommandDispatcher& commands, Platform&) override {
+        apiUrl_ = context.apiUrl;
         commands.registerCommand("plugin:app|version", [&context](const Invocation&, ReplyPtr reply) {
             reply->resolve(context.versionText);
         });
@@ -35,6 +44,9 @@ public:
             reply->resolve(context.identifier);
         });
     }
+
+private:
+    std::string apiUrl_;
 };
 
 }  // namespace

@@ -12,8 +12,9 @@ protected:
 };
 
 TEST_F(ContentTableTest, EmbedsEveryFileOfTheWebFolder) {
-    EXPECT_EQ(table.size(), 8u);
-    for (const char* key : {"index.html", "assets/probe.js", "assets/probe.css", "assets/webp-worker.js", "guide.html",
+    EXPECT_EQ(table.size(), 9u);
+    for (const char* key : {"index.html", "assets/probe.js", "assets/probe.css", "assets/webp-worker.js", "assets/photo-worker.js",
+                            "guide.html",
                             "docs/index.html", "_headers", "README.md"})
         EXPECT_TRUE(table.contains(key)) << key;
 }

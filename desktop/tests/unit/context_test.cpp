@@ -72,6 +72,21 @@ TEST(AppContext, SettingsPlaceTheUpdateRecordAndCapThePackage) {
               "/home/ana/.local/share");
 }
 
+TEST(AppContext, TheApiAddressSettingTakesOnlyPlainWebAddresses) {
+    EXPECT_EQ(build(embeddedConfig()).apiUrl, "");
+    const std::pair<const char*, const char*> accepted[] = {
+        {"http://127.0.0.1:8787/api/v1", "http://127.0.0.1:8787/api/v1"},
+        {"https://work.example.org/api/v1/", "https://work.example.org/api/v1"},
+        {"https://work.example.org", "https://work.example.org"},
+    };
+    for (const auto& [value, kept] : accepted)
+        EXPECT_EQ(build(embeddedConfig(), {{"VORANDELL_API_URL", value}}).apiUrl, kept) << value;
+    for (const char* refused : {"ftp://example.org/api", "javascript:alert(1)//", "work.example.org/api",
+                                "https://user:secret@example.org/api", "https:///api", "https://example.org/api?x=1",
+                                "https://example.org/api#top", "https://example.org/a\"b", "https://example.org/a b"})
+        EXPECT_THROW(build(embeddedConfig(), {{"VORANDELL_API_URL", refused}}), std::runtime_error) << refused;
+}
+
 TEST(AppContext, FailsOnABrokenConfiguration) {
     auto config = nlohmann::json::parse(embeddedConfig());
     auto without = [&](const char* a, const char* b = nullptr) {

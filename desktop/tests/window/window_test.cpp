@@ -387,6 +387,80 @@ TEST_F(HostWindowTest, KeepsLocalStorageAndReopensAtTheInitialSize) {
     }
 }
 
+// The local service with its demo organisation, on a port of its choosing, for as long as a test runs.
+class LocalService {
+public:
+    LocalService(const fs::path& dir, const std::string& demoPassword) : log_(dir / "service.log") {
+        fs::create_directories(dir / "data");
+        pid_ = spawnWithEnv({SERVICE_BIN, "--listen", "127.0.0.1:0", "--data", (dir / "data").string(), "--demo"},
+                            {{"VORANDELL_DEMO_PASSWORD", demoPassword}, {"VORANDELL_PASSWORD_HASH", "fast"}}, dir, log_);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (url_.empty() && std::chrono::steady_clock::now() < deadline) {
+            const auto text = fs::exists(log_) ? readFile(log_) : std::string();
+            if (const auto at = text.find("listening on http://"); at != std::string::npos) {
+                const auto start = at + std::string("listening on ").size();
+                url_ = text.substr(start, text.find_first_of(" \n", start) - start);
+            } else if (int status = 0; waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        if (url_.empty()) {
+            stop();
+            throw std::runtime_error("the local service did not start:\n" + log());
+        }
+    }
+    ~LocalService() { stop(); }
+    const std::string& url() const { return url_; }
+    std::string log() const { return fs::exists(log_) ? readFile(log_) : std::string(); }
+
+private:
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitForChild(pid_);
+        pid_ = -1;
+    }
+
+    fs::path log_;
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+// What the client does with a photo, inside this engine: prepared in a module worker (WebP where
+// the engine writes it, else the photo as it is), sent straight to storage from the host's own
+// origin, registered on a note and read back.
+TEST_F(HostWindowTest, PreparesAPhotoAndUploadsItToTheServiceItIsPointedAt) {
+    const std::string password = "Probe-Demo-2026-x";
+    LocalService service(home / "service", password);
+    HostProcess host(PROBE_HOST, hostEnv({{"VORANDELL_API_URL", service.url() + "/api/v1"}}));
+    const auto main = waitForWindows(kMainTitle, 1).front();
+    answerBox(waitForWindows(kMainTitle, 1, {main}).front(), typeAndAccept(password));
+    const auto upload = host.waitFor("upload");
+    ASSERT_TRUE(upload.contains("ok")) << upload << "\n" << service.log();
+    const auto& u = upload["ok"];
+    const auto& stored = u["stored"];
+    EXPECT_EQ(stored["sizeBytes"], u["sentBytes"]) << u;
+    EXPECT_EQ(u["downloaded"]["bytes"], u["sentBytes"]) << u;
+    if (u["webp"] == true) {
+        // Written as WebP at most 1920 pixels a side: far smaller than the 12-megapixel original.
+        EXPECT_EQ(stored["contentType"], "image/webp") << u;
+        EXPECT_EQ(stored["filename"], "obra.webp") << u;
+        EXPECT_EQ(u["downloaded"]["riff"], "RIFF") << u;
+        EXPECT_EQ(u["downloaded"]["webp"], "WEBP") << u;
+        EXPECT_LT(u["sentBytes"].get<std::int64_t>() * 2, u["originalBytes"].get<std::int64_t>()) << u;
+    } else {
+        // The engine cannot write WebP: the photo goes unchanged, under its own type, never as ".webp".
+        EXPECT_EQ(u["sentBytes"], u["originalBytes"]) << u;
+        EXPECT_EQ(stored["contentType"], u["originalType"]) << u;
+        EXPECT_NE(stored["filename"], "obra.webp") << u;
+        if (u["originalType"] == "image/jpeg") EXPECT_EQ(u["downloaded"]["jpeg"], true) << u;
+    }
+    EXPECT_EQ(host.waitForExit(), 0);
+}
+
 TEST_F(HostWindowTest, ProductHostOpensItsWindowAndEndsWhenItCloses) {
     HostProcess host(PRODUCT_HOST, hostEnv());
     const auto main = waitForWindows(kMainTitle, 1).front();

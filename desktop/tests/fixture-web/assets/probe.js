@@ -163,6 +163,67 @@ async function deepRoute() {
   await host.invoke('plugin:process|exit', { code: 0 });
 }
 
+function photoFromWorker() {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker('/assets/photo-worker.js', { type: 'module' });
+    worker.onmessage = (event) => {
+      worker.terminate();
+      if (event.data.error) reject(new Error(event.data.error));
+      else resolve(event.data);
+    };
+    worker.onerror = (event) => reject(new Error(String(event.message)));
+    worker.postMessage({});
+  });
+}
+
+// With a server address from the host: sign in with the password typed into a prompt, prepare a
+// photo in a module worker and attach it to a new reminder's note the way the client does
+// (presign, PUT straight to storage, register), then read the stored file back.
+async function uploadToService(api) {
+  const call = async (method, path, body, session) => {
+    const headers = { Accept: 'application/json' };
+    if (body !== undefined) headers['Content-Type'] = 'application/json';
+    if (session) {
+      headers.Authorization = `Bearer ${session.accessToken}`;
+      headers['x-tenant-id'] = session.tenantPublicId;
+    }
+    const response = await fetch(api + path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+    const text = await response.text();
+    if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${text}`);
+    return text ? JSON.parse(text).data : null;
+  };
+  const password = window.prompt('Contraseña', '');
+  const session = await call('POST', '/auth/login', { email: 'owner@example.com', password });
+  const reminder = await call(
+    'POST', '/reminders',
+    { title: 'Foto de la obra', dueAtUtc: new Date(Date.now() + 86_400_000).toISOString(), timezone: 'Europe/Madrid' },
+    session,
+  );
+  const { webp, originalType, originalBytes, file } = await photoFromWorker();
+  const filename = webp ? 'obra.webp' : originalType === 'image/jpeg' ? 'obra.jpg' : 'obra.png';
+  const base = `/reminders/${reminder.publicId}/notes`;
+  const upload = await call('POST', `${base}/attachments/presign`, { filename, contentType: file.type, sizeBytes: file.size }, session);
+  const put = await fetch(upload.uploadUrl, { method: 'PUT', headers: { 'Content-Type': file.type }, body: file });
+  if (!put.ok) throw new Error(`PUT: ${put.status} ${await put.text()}`);
+  const note = await call(
+    'POST', base,
+    { body: '<p>Desde el escritorio</p>', attachments: [{ key: upload.key, filename, contentType: file.type, sizeBytes: file.size }] },
+    session,
+  );
+  const stored = note.attachments[0];
+  const { downloadUrl } = await call('GET', `${base}/attachments/${stored.publicId}/download`, undefined, session);
+  const bytes = new Uint8Array(await (await fetch(downloadUrl)).arrayBuffer());
+  const ascii = (from, to) => String.fromCharCode(...bytes.slice(from, to));
+  return {
+    webp,
+    originalType,
+    originalBytes,
+    sentBytes: file.size,
+    stored,
+    downloaded: { bytes: bytes.length, riff: ascii(0, 4), webp: ascii(8, 12), jpeg: bytes[0] === 0xff && bytes[1] === 0xd8 },
+  };
+}
+
 async function main() {
   // Counts starts of the program, not loads of deep routes.
   const runs = Number(localStorage.getItem('probe.runs') ?? '0');
@@ -180,6 +241,11 @@ async function main() {
     height: innerHeight,
   });
   if (!host) return;
+  if (window.__VORANDELL_API_URL__) {
+    report('upload', await settle(uploadToService(window.__VORANDELL_API_URL__)));
+    await host.invoke('plugin:process|exit', { code: 0 });
+    return;
+  }
   if (location.pathname === '/') await entry();
   else await deepRoute();
 }

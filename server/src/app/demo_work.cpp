@@ -11,6 +11,9 @@
 
 #include "api/target.h"
 #include "auth/sessions.h"
+#include "billing/demo.h"
+#include "billing/periods.h"
+#include "work/schedule.h"
 #include "notes/sample_files.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -30,9 +33,13 @@ class DemoClient {
  public:
   DemoClient(const Context& context, const api::Router& router, const std::string& email) : router_(router) {
     auto& db = context.database.connection();
-    auto user = db.query("SELECT id FROM users WHERE email = ?", email);
-    if (!user.step()) throw std::runtime_error("demo: no user " + email);
-    userId_ = user.i64(0);
+    {
+      // Finished before the session is written: a statement left open would pin an old snapshot,
+      // and the write would fail once another thread (a scheduler) has committed since.
+      auto user = db.query("SELECT id FROM users WHERE email = ?", email);
+      if (!user.step()) throw std::runtime_error("demo: no user " + email);
+      userId_ = user.i64(0);
+    }
     const auto session = auth::startSession(context, db, userId_);
     token_ = json::parse(session.body)["data"]["accessToken"].get<std::string>();
     database_ = &context.database;
@@ -370,8 +377,34 @@ void seedDemoWork(const Context& context, const api::Router& router) {
     if (newestFirst.size() > 1) who->call("POST", "/notifications/" + id(newestFirst.back()) + "/read");
   }
 
-  // The sessions above were only the seeder's hands: no demo user is signed in or shown online.
+  // Billing: three months on the Pro plan. The operator (a super administrator, no seat) recorded
+  // the payments of the earlier periods; the current receipt is still pending and carries the
+  // prorated storage block the owner bought today.
   auto& db = context.database.connection();
+  if (auto* billing = billing::installed()) {
+    const auto tenantId = [&] {
+      auto st = db.query("SELECT tenant_id FROM users WHERE id = ?", owner.userId());
+      st.step();
+      return st.i64(0);
+    }();
+    billing::startDemoHistory(db, *billing, tenantId, "pro", 3);
+    const DemoClient ops(context, router, "ops@example.com");
+    const auto receipts = ops.call("GET", "/me/subscription/invoices")["items"];
+    for (std::size_t i = 1; i < receipts.size(); ++i) {  // newest first: all but the current one
+      const auto& receipt = receipts[i];
+      const auto date = [&](const char* name) {
+        return billing::localDate(*work::parseInstant(receipt[name].get<std::string>()), kZone);
+      };
+      ops.call("POST", "/me/subscription/invoices",
+               {{"amount", receipt["amount"]}, {"currency", receipt["currency"]}, {"periodStart", date("periodStart")},
+                {"periodEnd", date("periodEnd")}, {"note", "Transferencia bancaria"}});
+    }
+    owner.call("POST", "/me/subscription/usage-addons", {{"metric", "storage"}, {"units", 1}});
+    auth::revokeSessions(db, ops.userId(), 0, "demo seed");
+    db.run("UPDATE users SET last_login_at = NULL WHERE id = ?", ops.userId());
+  }
+
+  // The sessions above were only the seeder's hands: no demo user is signed in or shown online.
   for (const DemoClient* who : {&owner, &admin, &manager, &member}) {
     auth::revokeSessions(db, who->userId(), 0, "demo seed");
     db.run("UPDATE users SET last_login_at = NULL WHERE id = ?", who->userId());

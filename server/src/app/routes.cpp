@@ -2,6 +2,7 @@
 
 #include "auth/authenticator.h"
 #include "auth/routes.h"
+#include "billing/routes.h"
 #include "dashboard/routes.h"
 #include "inbox/routes.h"
 #include "mail/routes.h"
@@ -37,6 +38,7 @@ void registerRoutes(api::Router& router, Context& context) {
   notes::registerRoutes(router, context);
   dashboard::registerRoutes(router, context);
   reports::registerRoutes(router, context);
+  billing::registerRoutes(router, context);
   if (context.settings.testClock) testclock::registerRoutes(router);
 }
 

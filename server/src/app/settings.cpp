@@ -45,6 +45,9 @@ const std::vector<Option>& options() {
        "test suites only: comma-separated hosts whose push endpoints may be plain http on loopback or private "
        "addresses",
        true},
+      {"plans-file", true, "JSON file with the plan catalogue (default: the built-in free, starter, pro and business plans)"},
+      {"billing-grace-days", true, "days an unpaid receipt may stay unpaid before the organisation is past due (default 7)"},
+      {"super-admins", true, "comma-separated e-mail addresses of super administrators (applied at start and at sign-up)"},
       {"test-clock", false,
        "test suites only: adds POST /api/v1/test/clock {nowUtc}, which sets the service's clock for everyone", true},
   };
@@ -70,6 +73,22 @@ long number(const std::string& flag, const std::string& value, long min, long ma
                                 std::to_string(max));
   }
   return n;
+}
+
+// The non-empty items of a comma-separated list, trimmed.
+std::vector<std::string> commaList(const std::string& value) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const auto comma = value.find(',', start);
+    std::string item = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const auto first = item.find_first_not_of(" \t");
+    item = first == std::string::npos ? "" : item.substr(first, item.find_last_not_of(" \t") - first + 1);
+    if (!item.empty()) items.push_back(item);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return items;
 }
 
 bool truthy(const std::string& value) { return value == "1" || value == "true" || value == "yes" || value == "on"; }
@@ -142,6 +161,17 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
   } else if (flag == "web-push") {
     if (value != "on" && value != "off") throw std::invalid_argument("--web-push must be on or off");
     s.webPush = value == "on";
+  } else if (flag == "plans-file") {
+    if (value.empty()) throw std::invalid_argument("--plans-file needs a file");
+    s.plansFile = std::filesystem::path(value);
+  } else if (flag == "billing-grace-days") {
+    s.billingGraceDays = static_cast<int>(number(flag, value, 0, 365));
+  } else if (flag == "super-admins") {
+    s.superAdmins.clear();
+    for (auto& address : commaList(value)) {
+      for (auto& c : address) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      s.superAdmins.push_back(std::move(address));
+    }
   } else if (flag == "push-test-hosts") {
     s.pushTestHosts.clear();
     std::size_t start = 0;

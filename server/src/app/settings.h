@@ -45,6 +45,12 @@ struct Settings {
   int overdueGraceMinutes = 60;  // an open item is announced overdue this long after its due instant
   int streamPing = 20;           // seconds between keep-alive comments on event streams
   bool webPush = true;           // off: no push keys are offered and nothing is pushed
+  // Billing: the plan catalogue (a JSON file; empty: the built-in plans), the days an unpaid receipt
+  // may stay unpaid before the organisation is past due, and the e-mail addresses of the super
+  // administrators (applied at start and at sign-up).
+  std::optional<std::filesystem::path> plansFile;
+  int billingGraceDays = 7;
+  std::vector<std::string> superAdmins;
   // Test suites only: push endpoints on these hosts may be plain http and loopback or private
   // addresses. Command line only.
   std::vector<std::string> pushTestHosts;

@@ -29,6 +29,15 @@ bool seedDemo(store::Connection& db, const Settings& settings) {
                           .emailVerified = true});
   }
   if (settings.demoWork) {
+    // The operator who records the demo's payments: a super administrator of the organisation,
+    // which does not make them one of its billed seats.
+    const auto ops = auth::createUser(db, {.tenantId = tenantId,
+                                           .email = "ops@example.com",
+                                           .name = "Oscar Ops",
+                                           .passwordHash = hash,
+                                           .roles = {"admin"},
+                                           .emailVerified = true});
+    db.run("UPDATE users SET is_super_admin = 1 WHERE id = ?", ops);
     // The member's notification settings show real values: a night-time quiet window (left off, so
     // the demo's own alerts still show at any hour) and a morning digest.
     db.run("UPDATE users SET preferences_json = ? WHERE email = 'member@example.com'",
@@ -36,7 +45,8 @@ bool seedDemo(store::Connection& db, const Settings& settings) {
            R"("digestEnabled":true,"digestHour":8})");
   }
   tx.commit();
-  util::logLine("demo: seeded organisation \"Demo\" with owner@, admin@, manager@ and member@example.com");
+  util::logLine(std::string("demo: seeded organisation \"Demo\" with owner@, admin@, manager@ and member@example.com") +
+                (settings.demoWork ? ", and the super administrator ops@example.com" : ""));
   return true;
 }
 

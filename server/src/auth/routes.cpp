@@ -4,11 +4,13 @@
 
 #include "api/errors.h"
 #include "api/validate.h"
+#include "billing/subscription.h"
 #include "auth/accounts.h"
 #include "auth/invitations.h"
 #include "auth/passwords.h"
 #include "auth/sealed.h"
 #include "auth/sessions.h"
+#include "auth/super_admins.h"
 #include "auth/throttle.h"
 #include "auth/tokens.h"
 #include "auth/totp.h"
@@ -171,6 +173,11 @@ struct AuthRoutes {
                                         .passwordHash = hash,
                                         .roles = {"tenant_owner"},
                                         .isTenantOwner = true});
+    if (isListedSuperAdmin(context_.settings.superAdmins, email)) {
+      db.run("UPDATE users SET is_super_admin = 1 WHERE id = ?", userId);
+    }
+    // The organisation starts on the default plan, its first period beginning now.
+    if (auto* billing = billing::installed()) billing::ensureSubscription(db, *billing, tenantId);
     auto created = db.query("SELECT u.public_id, t.public_id FROM users u JOIN tenants t ON t.id = u.tenant_id WHERE u.id = ?", userId);
     created.step();
     sendVerification(db, User{userId, email, name, hash, true, false, false});
@@ -421,6 +428,8 @@ struct AuthRoutes {
 }  // namespace
 
 void registerRoutes(api::Router& router, app::Context& context) {
+  // A serving process (a route listing has no store to apply them to) marks the listed accounts.
+  if (context.notifications) applySuperAdmins(context.database.connection(), context.settings.superAdmins);
   const auto self = std::make_shared<AuthRoutes>(context);
   const auto to = [self](api::Response (AuthRoutes::*handler)(api::Request&)) {
     return [self, handler](api::Request& r) { return ((*self).*handler)(r); };

@@ -19,7 +19,7 @@ HeaderList CorsPolicy::answerHeaders(const std::string& origin) const {
 HeaderList CorsPolicy::preflightHeaders(const std::string& origin) const {
   HeaderList headers = answerHeaders(origin);
   headers.emplace_back("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
-  headers.emplace_back("Access-Control-Allow-Headers", "Authorization, x-tenant-id, Content-Type, Accept");
+  headers.emplace_back("Access-Control-Allow-Headers", "Authorization, x-tenant-id, Content-Type, Accept, Idempotency-Key");
   headers.emplace_back("Access-Control-Max-Age", "600");
   return headers;
 }

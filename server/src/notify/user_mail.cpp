@@ -1,5 +1,6 @@
 #include "notify/user_mail.h"
 
+#include "billing/email_quota.h"
 #include "mail/preference_tokens.h"
 #include "notify/on_commit.h"
 #include "notify/texts.h"
@@ -19,13 +20,21 @@ std::optional<Addressee> UserMailer::addressee(store::Connection& db, std::int64
 }
 
 void UserMailer::sendAfterCommit(store::Connection& db, std::int64_t userId, mail::Mail message) const {
+  auto owner = db.query("SELECT tenant_id FROM users WHERE id = ?", userId);
+  if (!owner.step()) return;
+  const auto tenantId = owner.i64(0);
+  // Counted against the organisation's outbound allowance before it is written; refused, it is not.
+  if (!billing::reserveOutboundMail(db, tenantId, 1, message.kind)) return;
   message.preferencesLink = mail::preferencesLink(db, appUrl_, userId);
-  afterCommit(db, [&outbox = outbox_, message = std::move(message)] {
+  afterCommit(db, [&outbox = outbox_, message = std::move(message), tenantId] {
+    bool written = false;
     try {
       outbox.send(message);
+      written = true;
     } catch (const std::exception& e) {
       util::logLine(std::string("error: mail: ") + e.what());
     }
+    billing::settleOutboundMailLater(tenantId, 1, written ? 1 : 0);
   });
 }
 

@@ -24,7 +24,8 @@ class UserMailer {
   // The user's address and language, when the user is active and `emailNotifications` is not false.
   std::optional<Addressee> addressee(store::Connection& db, std::int64_t userId) const;
   // Adds the user's preference link (its token is written in the caller's transaction) and writes
-  // the mail to the outbox once that transaction commits.
+  // the mail to the outbox once that transaction commits. The mail counts against the
+  // organisation's outbound e-mail allowance and is dropped (logged) when that refuses it.
   void sendAfterCommit(store::Connection& db, std::int64_t userId, mail::Mail mail) const;
   // An address of the web client.
   std::string appLink(const std::string& path) const { return appUrl_ + path; }

@@ -320,6 +320,9 @@ std::string Document::render() const {
   std::lock_guard lock(renderMutex());
   std::string bytes;
   auto* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, kPageWidth, kPageHeight);
+  if (!creationDate_.empty()) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, creationDate_.c_str());
+  }
   auto* cr = cairo_create(surface);
   const auto layOut = [&](bool draw, int totalPages) {
     Pen pen(cr, family_, draw, totalPages);

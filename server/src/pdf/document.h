@@ -32,6 +32,10 @@ class Document {
   // Cells missing from a row print empty.
   void table(const std::vector<Column>& columns, const std::vector<std::vector<std::string>>& rows);
 
+  // The creation date written into the file ("2026-03-01T10:00:00Z"); without it, the moment of
+  // rendering. A fixed date makes the same content give the same bytes.
+  void creationDate(std::string isoUtc) { creationDate_ = std::move(isoUtc); }
+
   // The finished file's bytes; the document may not be added to afterwards.
   std::string render() const;
 
@@ -46,6 +50,7 @@ class Document {
   };
   std::string family_;
   std::vector<Block> blocks_;
+  std::string creationDate_;
 };
 
 }  // namespace vorandell::pdf

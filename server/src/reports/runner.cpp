@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "billing/email_quota.h"
 #include "mail/preference_tokens.h"
 #include "reports/entitlement.h"
 #include "reports/report.h"
@@ -52,14 +53,26 @@ int mailReport(store::Connection& db, const Mailer& mailer, const Schedule& sche
   const auto subject = label(request.language, "mail.subject") + schedule.name;
   const auto text = schedule.name + "\n" + report.title + " — " + request.organisation + "\n\n" +
                     label(request.language, "mail.attached") + " " + report.fileName;
-  for (const auto& to : recipients) {
-    mail::Mail message{.to = to, .subject = subject, .kind = "scheduled_report", .link = mailer.appUrl + "/reports", .text = text};
-    auto user = db.query("SELECT id FROM users WHERE email = ? AND status = 1", to);
-    if (user.step()) message.preferencesLink = mail::preferencesLink(db, mailer.appUrl, user.i64(0));
-    message.attachments.push_back({report.fileName, "application/pdf", report.pdf});
-    mailer.outbox.send(message);
+  // One mail per recipient, each counted against the organisation's outbound allowance first.
+  if (!billing::reserveOutboundMail(db, schedule.tenantId, static_cast<std::int64_t>(recipients.size()), "scheduled_report")) {
+    throw Refusal{"Outbound e-mail is blocked for the organisation (payment past due or the period's allowance used up)"};
   }
-  return static_cast<int>(recipients.size());
+  int written = 0;
+  try {
+    for (const auto& to : recipients) {
+      mail::Mail message{.to = to, .subject = subject, .kind = "scheduled_report", .link = mailer.appUrl + "/reports", .text = text};
+      auto user = db.query("SELECT id FROM users WHERE email = ? AND status = 1", to);
+      if (user.step()) message.preferencesLink = mail::preferencesLink(db, mailer.appUrl, user.i64(0));
+      message.attachments.push_back({report.fileName, "application/pdf", report.pdf});
+      mailer.outbox.send(message);
+      ++written;
+    }
+  } catch (...) {
+    billing::settleOutboundMail(db, schedule.tenantId, static_cast<std::int64_t>(recipients.size()), written);
+    throw;
+  }
+  billing::settleOutboundMail(db, schedule.tenantId, static_cast<std::int64_t>(recipients.size()), written);
+  return written;
 }
 
 }  // namespace

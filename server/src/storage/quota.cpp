@@ -5,13 +5,30 @@
 
 namespace vorandell::storage {
 
+namespace {
+LimitSource& limitSource() {
+  static LimitSource source;
+  return source;
+}
+}  // namespace
+
+void setLimitSource(LimitSource source) { limitSource() = std::move(source); }
+
+StorageLimit limitOf(store::TenantScope& scope, const StorageLimit& fallback) {
+  if (const auto& source = limitSource()) {
+    if (auto limit = source(scope)) return *limit;
+  }
+  return fallback;
+}
+
 std::int64_t usedBytes(store::TenantScope& scope) {
   auto st = scope.query("SELECT COALESCE(SUM(size_bytes), 0) FROM attachments WHERE tenant_id = :tenant");
   st.step();
   return st.i64(0);
 }
 
-void requireRoom(store::TenantScope& scope, const StorageLimit& limit, std::int64_t adding) {
+void requireRoom(store::TenantScope& scope, const StorageLimit& given, std::int64_t adding) {
+  const auto limit = limitOf(scope, given);
   if (limit.unlimited()) return;
   const auto used = usedBytes(scope);
   if (used + adding <= limit.bytes()) return;
@@ -19,7 +36,8 @@ void requireRoom(store::TenantScope& scope, const StorageLimit& limit, std::int6
                        {{"usedBytes", used}, {"limitBytes", limit.bytes()}, {"requiredBytes", used + adding - limit.bytes()}});
 }
 
-nlohmann::json storageSummary(store::TenantScope& scope, const StorageLimit& limit) {
+nlohmann::json storageSummary(store::TenantScope& scope, const StorageLimit& given) {
+  const auto limit = limitOf(scope, given);
   nlohmann::json breakdown = nlohmann::json::array();
   std::int64_t used = 0, count = 0;
   for (auto st = scope.query("SELECT entity_type, SUM(size_bytes), COUNT(*) FROM (" + storedFilesSql() +

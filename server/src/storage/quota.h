@@ -3,6 +3,8 @@
 // were never registered (a batch that failed half-way) do not count, so a retry is never refused
 // for space the user cannot see or free.
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,12 @@ struct StorageLimit {
 };
 
 std::int64_t usedBytes(store::TenantScope& scope);
+
+// Where an organisation's limit comes from when its subscription decides it (plan plus purchased
+// blocks); set once at start. Without a source, or when it has no answer, the given limit holds.
+using LimitSource = std::function<std::optional<StorageLimit>(store::TenantScope&)>;
+void setLimitSource(LimitSource source);
+StorageLimit limitOf(store::TenantScope& scope, const StorageLimit& fallback);
 
 // Throws 413 STORAGE_QUOTA_EXCEEDED with details {usedBytes, limitBytes, requiredBytes} when
 // `adding` more bytes would take the organisation past its limit (requiredBytes: the excess).

@@ -60,6 +60,13 @@ const std::map<std::string, std::vector<std::string>> kIdKinds = {
     {"/api/v1/tasks/{id}/checklist/{itemId}/attachments/{attachmentId}/download", {"task", "checklistItem", "checklistFile"}},
     {"/api/v1/report-schedules/{id}", {"reportSchedule"}},
     {"/api/v1/report-schedules/{id}/run", {"reportSchedule"}},
+    {"/api/v1/me/subscription/invoices/{publicId}", {"receipt"}},
+    {"/api/v1/me/subscription/invoices/{publicId}/pdf", {"receipt"}},
+    {"/api/v1/me/subscription/invoices/{publicId}/pay", {"receipt"}},
+    // A provider order's id is the payer's key to its approval page, not an organisation's record.
+    {"/sandbox/checkout/{orderId}", {"none"}},
+    {"/sandbox/checkout/{orderId}/approve", {"none"}},
+    {"/sandbox/checkout/{orderId}/cancel", {"none"}},
     {"/objects/{key}", {"object"}},
     {"/api/v1/invitations/{token}", {"none"}},
     {"/api/v1/auth/social/{provider}", {"none"}},
@@ -164,6 +171,9 @@ Records seedRecords(Client& owner, const SignedIn& session) {
                                                                         {"hour", 8}, {"dayOfWeek", 1}, {"dayOfMonth", nullptr},
                                                                         {"recipients", Json::array({mailable[0]})},
                                                                         {"timezone", "Europe/Madrid"}, {"isActive", true}}));
+  // A storage block bought on the free plan leaves the period's receipt pending.
+  EXPECT_EQ(owner.post("/api/v1/me/subscription/usage-addons", {{"metric", "storage"}, {"units", 1}}).status, 200);
+  r["receipt"] = owner.get("/api/v1/me/subscription/invoices").json()["data"]["items"][0]["publicId"];
   r["checklistFile"] = seedChecklistFile(owner, "/api/v1/tasks/" + r["task"] + "/checklist/" + r["checklistItem"] + "/attachments");
   const auto [query, key] = presignedUpload(owner);
   EXPECT_EQ(owner.send("PUT", "/objects/" + key + "?" + query, kPng, {"Content-Type: image/png"}, true).status, 200);
@@ -178,7 +188,7 @@ Records unknownRecords(std::mt19937& random) {
   for (const char* kind :
        {"tenant", "user", "space", "team", "task", "reminder", "checklistItem", "assignment", "tag", "view",
         "notification", "taskNote", "taskFile", "reminderNote", "reminderFile", "assignmentNote", "assignmentFile",
-        "checklistFile", "reportSchedule"}) {
+        "checklistFile", "reportSchedule", "receipt"}) {
     r[kind] = freshId(random);
   }
   return r;

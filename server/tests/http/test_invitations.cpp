@@ -12,11 +12,16 @@ namespace {
 // Invites `email` into the organisation of `tenantPublicId`; returns the mailed token.
 std::string invite(Service& service, const std::string& tenantPublicId, const std::string& email, const std::string& role) {
   vorandell::store::Connection db(service.dataDir() / "vorandell.db");
-  auto tenant = db.query("SELECT id FROM tenants WHERE public_id = ?", tenantPublicId);
-  if (!tenant.step()) throw std::runtime_error("no such tenant");
+  // The read ends before the write: a write from a read transaction that the service's own writers
+  // have overtaken fails at once as "database is locked".
+  const auto tenantId = [&] {
+    auto tenant = db.query("SELECT id FROM tenants WHERE public_id = ?", tenantPublicId);
+    if (!tenant.step()) throw std::runtime_error("no such tenant");
+    return tenant.i64(0);
+  }();
   vorandell::mail::Outbox outbox(service.dataDir() / "outbox");
   vorandell::auth::createInvitation(db, outbox, "http://localhost:5273",
-                                    {.tenantId = tenant.i64(0), .email = email, .name = std::nullopt, .role = role});
+                                    {.tenantId = tenantId, .email = email, .name = std::nullopt, .role = role});
   return tokenOf((*service.lastMail("invitation", email))["link"]);
 }
 

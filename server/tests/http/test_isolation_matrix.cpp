@@ -35,6 +35,7 @@ const std::map<std::string, std::function<Json(const Records& own)>> kBodies = {
     {"POST /api/v1/teams/{id}/members", [](const Records& own) { return Json{{"userId", own.at("user")}}; }},
     {"PATCH /api/v1/tasks/{id}", [](const Records&) { return Json{{"title", "Taken"}}; }},
     {"POST /api/v1/notifications/{id}/read", [](const Records&) { return Json::object(); }},
+    {"POST /api/v1/me/subscription/invoices/{publicId}/pay", [](const Records&) { return Json::object(); }},
     {"POST /api/v1/inbox/{entityType}/{entityPublicId}/acknowledge", [](const Records&) { return Json::object(); }},
     {"POST /api/v1/inbox/{entityType}/{entityPublicId}/snooze", [](const Records&) { return Json{{"minutes", 60}}; }},
     {"POST /api/v1/tasks/{id}/reorder", [](const Records&) { return Json{{"position", 5}}; }},

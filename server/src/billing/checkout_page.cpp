@@ -41,7 +41,9 @@ api::Response page(int status, const std::string& title, const std::string& cont
   r.header("Cache-Control", "no-store");
   r.header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'");
   r.header("X-Content-Type-Options", "nosniff");
-  r.header("Referrer-Policy", "no-referrer");
+  // Not "no-referrer": with it, Chromium sends "Origin: null" with the page's own form posts, which
+  // the service refuses as a foreign origin.
+  r.header("Referrer-Policy", "same-origin");
   return r;
 }
 

@@ -8,10 +8,10 @@ import es from './es.json';
 const KEYS_PER_GROUP: Record<string, number> = {
   app: 1, assignments: 29, auth: 81, calendar: 19, common: 45, dashboard: 33, emailPreferences: 12,
   errors: 3, forms: 5, groups: 20, inbox: 26, lanes: 7, members: 7, myWork: 17, nav: 13, notes: 42,
-  notifications: 8, pwa: 4, reminders: 50, reports: 94, richText: 10, schedule: 90, settings: 311,
+  notifications: 8, pwa: 4, reminders: 50, reports: 94, richText: 10, schedule: 90, settings: 313,
   shell: 11, storage: 51, table: 5, tags: 6, tasks: 102, teams: 23, theme: 18, users: 48, views: 44,
 };
-const EXPECTED_KEY_COUNT = 1235;
+const EXPECTED_KEY_COUNT = 1237;
 
 type Text = string | string[];
 

@@ -75,14 +75,26 @@ export function usePagerPage<T>(items: readonly T[], page: number, list: PagedLi
   return items.slice(page * PAGER_SIZE, end);
 }
 
-/** Page buttons for narrow screens, with the range shown over the server's total. */
-export function Pager({ page, totalItems, onPage, sticky = true }: { page: number; totalItems: number; onPage(page: number): void; sticky?: boolean }) {
+/** Page buttons (0-based `page`), with the range shown over the server's total. */
+export function Pager({
+  page,
+  totalItems,
+  onPage,
+  sticky = true,
+  pageSize = PAGER_SIZE,
+}: {
+  page: number;
+  totalItems: number;
+  onPage(page: number): void;
+  sticky?: boolean;
+  pageSize?: number;
+}) {
   const { t } = useTranslation();
   const theme = useTheme();
   const narrow = useMediaQuery(theme.breakpoints.down('sm'));
-  const pages = Math.max(1, Math.ceil(totalItems / PAGER_SIZE));
-  const first = page * PAGER_SIZE + 1;
-  const last = Math.min(totalItems, (page + 1) * PAGER_SIZE);
+  const pages = Math.max(1, Math.ceil(totalItems / pageSize));
+  const first = page * pageSize + 1;
+  const last = Math.min(totalItems, (page + 1) * pageSize);
   return (
     <Box
       component="nav"

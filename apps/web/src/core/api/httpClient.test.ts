@@ -103,6 +103,36 @@ describe('requests and answers', () => {
     expect(failure.response).toEqual({ status: 409, data: { message: 'Taken', errorCode: 'CONFLICT' } });
   });
 
+  it('hands a document over as raw bytes, reads a refusal of it as JSON, and renews a refused token for it too', async () => {
+    const pdf = new Uint8Array([0x25, 0x50, 0x44, 0x46, 0xe2, 0x80]);
+    const seen: { accept: string | null; authorization: string | null; idempotency: string | null }[] = [];
+    const replies = [
+      new Response(JSON.stringify({ message: 'expired', errorCode: 'TOKEN_EXPIRED' }), { status: 401 }),
+      new Response(pdf, { status: 200, headers: { 'Content-Type': 'application/pdf' } }),
+      new Response(JSON.stringify({ message: 'No receipt', errorCode: 'NOT_FOUND' }), { status: 404 }),
+    ];
+    const client = createHttpClient({
+      baseURL: '',
+      accessToken: () => 'old',
+      tenantId: () => 't1',
+      freshToken: async () => 'fresh',
+      fetch: async (_address, init) => {
+        const headers = new Headers(init.headers);
+        seen.push({ accept: headers.get('Accept'), authorization: headers.get('Authorization'), idempotency: headers.get('Idempotency-Key') });
+        return replies.shift()!;
+      },
+    });
+    const options = { responseType: 'blob', headers: { Accept: 'application/pdf', 'Idempotency-Key': 'k1' } } as const;
+    const answer = await client.get<Blob>('/doc', options);
+    expect(new Uint8Array(await answer.data.arrayBuffer())).toEqual(pdf);
+    expect(seen).toEqual([
+      { accept: 'application/pdf', authorization: 'Bearer old', idempotency: 'k1' },
+      { accept: 'application/pdf', authorization: 'Bearer fresh', idempotency: 'k1' },
+    ]);
+    const failure = (await client.get('/doc', options).catch((error: unknown) => error)) as HttpError;
+    expect(failure.response).toEqual({ status: 404, data: { message: 'No receipt', errorCode: 'NOT_FOUND' } });
+  });
+
   it('leaves a cancelled request an abort, not a network failure', async () => {
     const controller = new AbortController();
     const client = createHttpClient({

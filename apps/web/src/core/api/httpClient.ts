@@ -13,6 +13,8 @@ export interface HttpClientDeps {
 export interface RequestOptions {
   params?: Record<string, QueryValue>;
   signal?: AbortSignal;
+  headers?: Record<string, string>;
+  responseType?: HttpRequest['responseType'];
 }
 
 export interface HttpClient {
@@ -46,13 +48,13 @@ export function createHttpClient(deps: HttpClientDeps): HttpClient {
     const base: HttpRequest = { method, url: `${deps.baseURL}${url}`, body, ...options };
     const sent = deps.accessToken();
     try {
-      return await send<T>({ ...base, headers: withAuthHeaders({}, { ...deps, accessToken: () => sent }) }, deps.fetch);
+      return await send<T>({ ...base, headers: withAuthHeaders(options.headers ?? {}, { ...deps, accessToken: () => sent }) }, deps.fetch);
     } catch (error) {
       if ((error as { response?: HttpResponse }).response?.status !== 401) throw error;
       // A token the server refused is renewed even while its expiry is still ahead (a revoked session).
       const token = await deps.freshToken(sent);
       if (!token) throw error;
-      return send<T>({ ...base, headers: withAuthHeaders({}, { ...deps, accessToken: () => token }) }, deps.fetch);
+      return send<T>({ ...base, headers: withAuthHeaders(options.headers ?? {}, { ...deps, accessToken: () => token }) }, deps.fetch);
     }
   }
   return {

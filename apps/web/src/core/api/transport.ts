@@ -12,6 +12,8 @@ export interface HttpRequest {
   params?: Record<string, QueryValue>;
   headers?: Record<string, string>;
   signal?: AbortSignal;
+  /** `blob` hands a successful answer over as raw bytes (documents); a failure's body is still read as JSON. */
+  responseType?: 'json' | 'blob';
 }
 
 export interface HttpResponse<T = unknown> {
@@ -67,7 +69,8 @@ export async function send<T>(request: HttpRequest, fetchImpl: Fetch = (input, i
     if (request.signal?.aborted) throw error;
     throw new HttpError('Network Error', undefined, { cause: error });
   }
-  const answer = { status: response.status, data: (await bodyOf(response)) as T };
+  const raw = request.responseType === 'blob' && response.ok;
+  const answer = { status: response.status, data: (raw ? await response.blob() : await bodyOf(response)) as T };
   if (!response.ok) throw new HttpError(`Request failed with status ${response.status}`, answer);
   return answer;
 }

@@ -1,6 +1,4 @@
-import Typography from '@mui/material/Typography';
 import { lazy, type ComponentType } from 'react';
-import { useTranslation } from 'react-i18next';
 
 export const SETTINGS_SECTIONS = [
   'account',
@@ -23,20 +21,6 @@ export interface SettingsSectionProps {
   notify(severity: NoticeSeverity, text: string): void;
 }
 
-function SectionTitle({ section }: { section: SettingsSectionId }) {
-  const { t } = useTranslation();
-  return (
-    <Typography variant="h6" component="h2">
-      {t(`settings.sections.${section}`)}
-    </Typography>
-  );
-}
-
-const titleOnly = (section: SettingsSectionId): ComponentType<SettingsSectionProps> =>
-  function PendingSection() {
-    return <SectionTitle section={section} />;
-  };
-
 const OrganizationSection = lazy(() => import('../../settings/OrganizationSection').then((module) => ({ default: module.OrganizationSection })));
 const NotificationsSection = lazy(() =>
   import('../../settings/notifications/NotificationsSection').then((module) => ({ default: module.NotificationsSection })),
@@ -45,18 +29,23 @@ const AccountSection = lazy(() => import('../../settings/account/AccountSection'
 const SecuritySection = lazy(() => import('../../settings/security/SecuritySection').then((module) => ({ default: module.SecuritySection })));
 const AppearanceSection = lazy(() => import('../../settings/AppearanceSection').then((module) => ({ default: module.AppearanceSection })));
 const StorageSection = lazy(() => import('../../settings/storage/StorageSection').then((module) => ({ default: module.StorageSection })));
+const SubscriptionSection = lazy(() =>
+  import('../../settings/subscription/SubscriptionSection').then((module) => ({ default: module.SubscriptionSection })),
+);
+const PaymentsSection = lazy(() => import('../../settings/payments/PaymentsSection').then((module) => ({ default: module.PaymentsSection })));
 const GeneralSection = lazy(() => import('../../settings/GeneralSection').then((module) => ({ default: module.GeneralSection })));
 
-/** The screen of each section; the sections' own screens take their place here as they are built. */
+/** The screen of each section, each loaded when first shown. */
 export const sectionScreens: Record<SettingsSectionId, ComponentType<SettingsSectionProps>> = {
-  ...(Object.fromEntries(SETTINGS_SECTIONS.map((section) => [section, titleOnly(section)])) as Record<SettingsSectionId, ComponentType<SettingsSectionProps>>),
+  account: AccountSection,
   organization: OrganizationSection,
   general: GeneralSection,
-  notifications: NotificationsSection,
-  account: AccountSection,
   security: SecuritySection,
   appearance: AppearanceSection,
+  notifications: NotificationsSection,
   storage: StorageSection,
+  subscription: SubscriptionSection,
+  payments: PaymentsSection,
 };
 
 /** The sections offered to a user, and which one a requested name opens. */

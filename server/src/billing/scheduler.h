@@ -3,36 +3,21 @@
 // fall due, measured on the service clock (which tests may set), looking at least every tick.
 // Requests that read billing state catch their own organisation up first, so an answer never
 // waits for the thread.
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "billing/billing.h"
 #include "store/db.h"
+#include "util/clocked_loop.h"
 
 namespace vorandell::billing {
 
 class Scheduler {
  public:
   Scheduler(store::Database& database, Billing& billing, int tickSeconds);
-  ~Scheduler();
-  Scheduler(const Scheduler&) = delete;
-  Scheduler& operator=(const Scheduler&) = delete;
 
-  void start();
-  void wake();
+  void start() { loop_.start(); }
+  void wake() { loop_.wake(); }
 
  private:
-  void run();
-
-  store::Database& database_;
-  Billing& billing_;
-  int tickSeconds_;
-  std::mutex mutex_;
-  std::condition_variable wakeUp_;
-  bool woken_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
+  util::ClockedLoop loop_;
 };
 
 }  // namespace vorandell::billing

@@ -4,10 +4,8 @@
 // background thread that sends due and overdue notices and the daily digests (waking at the next notice,
 // at the latest every tick, and at once when a save brings a notice forward), keeps open streams
 // alive, closes the streams of sessions that ended, and deletes old read notifications.
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "app/settings.h"
 #include "notify/event_hub.h"
@@ -16,6 +14,7 @@
 #include "notify/user_mail.h"
 #include "push/push_service.h"
 #include "store/db.h"
+#include "util/clocked_loop.h"
 
 namespace vorandell::notify {
 
@@ -30,7 +29,6 @@ struct ServiceSettings {
 class Service {
  public:
   Service(store::Database& database, const app::Settings& settings);
-  ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
@@ -40,10 +38,10 @@ class Service {
   // Starts the background thread (not for route listings, which serve nothing).
   void start();
   // Makes the thread look again now (a notice was brought forward).
-  void wake();
+  void wake() { loop_.wake(); }
 
  private:
-  void run();
+  std::chrono::milliseconds loopRound();
   void round(store::Connection& db);
   void keepStreams(store::Connection& db);
 
@@ -53,11 +51,10 @@ class Service {
   UserMailer mailer_;
   Notifier notifier_;
   push::PushService push_;
-  std::mutex mutex_;
-  std::condition_variable wakeUp_;
-  bool woken_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
+  // Only the loop's thread reads and moves these.
+  std::chrono::steady_clock::time_point nextPing_;
+  std::int64_t nextExpiry_ = 0;
+  util::ClockedLoop loop_;  // last: its thread stops before the members it uses go
 };
 
 }  // namespace vorandell::notify

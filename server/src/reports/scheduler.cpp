@@ -53,48 +53,10 @@ std::optional<std::int64_t> nextScheduleWork(store::Connection& db) {
 }
 
 Scheduler::Scheduler(store::Database& database, Mailer mailer, int tickSeconds)
-    : database_(database), mailer_(std::move(mailer)), tickSeconds_(std::max(1, tickSeconds)) {}
-
-Scheduler::~Scheduler() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wakeUp_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
-
-void Scheduler::start() { thread_ = std::thread([this] { run(); }); }
-
-void Scheduler::wake() {
-  {
-    std::lock_guard lock(mutex_);
-    woken_ = true;
-  }
-  wakeUp_.notify_all();
-}
-
-void Scheduler::run() {
-  auto& db = database_.connection();
-  for (;;) {
-    std::optional<std::int64_t> nextWork;
-    try {
-      runDueSchedules(db, mailer_, util::nowSeconds());
-      nextWork = nextScheduleWork(db);
-    } catch (const std::exception& e) {
-      util::logLine(std::string("error: report schedules: ") + e.what());
-    }
-    // The clock may be set by tests, so waits are measured on it and never exceed a tick.
-    auto wait = std::chrono::milliseconds(tickSeconds_ * 1000LL);
-    if (nextWork) {
-      wait = std::min(wait, std::chrono::milliseconds(std::max<std::int64_t>(0, *nextWork * 1000 - util::nowMillis())));
-    }
-    wait = std::max(wait, std::chrono::milliseconds(5));
-    std::unique_lock lock(mutex_);
-    wakeUp_.wait_for(lock, wait, [this] { return stopping_ || woken_; });
-    if (stopping_) return;
-    woken_ = false;
-  }
-}
+    : mailer_(std::move(mailer)), loop_("report schedules", tickSeconds, [this, &database] {
+        auto& db = database.connection();
+        runDueSchedules(db, mailer_, util::nowSeconds());
+        return util::untilDue(nextScheduleWork(db));
+      }) {}
 
 }  // namespace vorandell::reports

@@ -7,14 +7,12 @@
 // less than kLateLimitSeconds late (older ones are skipped, never sent in a burst).
 // The thread looks at least every tick and wakes at the next slot, both measured on the service
 // clock, so a test that moves the clock sees the slot sent within one tick.
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "reports/runner.h"
 #include "store/db.h"
+#include "util/clocked_loop.h"
 
 namespace vorandell::reports {
 
@@ -28,25 +26,14 @@ std::optional<std::int64_t> nextScheduleWork(store::Connection& db);
 class Scheduler {
  public:
   Scheduler(store::Database& database, Mailer mailer, int tickSeconds);
-  ~Scheduler();
-  Scheduler(const Scheduler&) = delete;
-  Scheduler& operator=(const Scheduler&) = delete;
 
-  void start();
+  void start() { loop_.start(); }
   // Look again now (a save may have brought a slot forward).
-  void wake();
+  void wake() { loop_.wake(); }
 
  private:
-  void run();
-
-  store::Database& database_;
   Mailer mailer_;
-  int tickSeconds_;
-  std::mutex mutex_;
-  std::condition_variable wakeUp_;
-  bool woken_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
+  util::ClockedLoop loop_;  // last: its thread stops before the mailer goes
 };
 
 }  // namespace vorandell::reports

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pdf_text.h"
 #include "support/service.h"
 
 namespace vorandell::testing {
@@ -49,12 +50,7 @@ inline std::vector<Json> reportMails(const Service& service, const std::string& 
 inline std::string attachedPdfText(const Service& service, const Json& mail) {
   const auto file = service.dataDir() / "outbox" / mail["attachments"][0]["file"].get<std::string>();
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
-  std::string text;
-  if (FILE* pipe = ::popen(("pdftotext -enc UTF-8 '" + file.string() + "' - 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
+  const auto text = pdfFileText(file);
   std::string squeezed;
   for (const char c : text) {
     const bool space = c == ' ' || c == '\n' || c == '\f' || c == '\t';

@@ -15,6 +15,7 @@
 #include "billing/money.h"
 #include "billing/periods.h"
 #include "http/billing_support.h"
+#include "support/pdf_text.h"
 #include "util/clock.h"
 #include "work/schedule.h"
 
@@ -34,18 +35,6 @@ HttpResponse recordRaw(Client& ops, const std::string& amountText, const std::st
                   R"({"amount": )" + amountText + R"(, "currency": ")" + currency + R"("})", {"Content-Type: application/json"});
 }
 
-std::string pdfText(const std::string& bytes) {
-  const auto file = std::filesystem::temp_directory_path() / ("vorandell-receipt-" + std::to_string(::getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary) << bytes;
-  std::string text;
-  if (FILE* pipe = ::popen(("pdftotext -enc UTF-8 '" + file.string() + "' - 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  std::filesystem::remove(file);
-  return text;
-}
 
 }  // namespace
 

@@ -10,21 +10,12 @@
 #include <string>
 
 #include "pdf/document.h"
+#include "support/pdf_text.h"
+
+using vorandell::testing::pdfText;
 
 namespace {
 
-std::string pdfText(const std::string& bytes) {
-  const auto file = std::filesystem::temp_directory_path() / ("vorandell-pdf-" + std::to_string(::getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary) << bytes;
-  std::string text;
-  if (FILE* pipe = ::popen(("pdftotext -enc UTF-8 '" + file.string() + "' - 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  std::filesystem::remove(file);
-  return text;
-}
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;

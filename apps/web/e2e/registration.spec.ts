@@ -2,7 +2,7 @@ import type { Page } from '@playwright/test';
 import { demoUsers, expect, mainMenu, Outbox, test } from './fixtures';
 import type { OutboxMail } from './localService';
 
-test.describe.configure({ timeout: 60_000 });
+test.describe.configure({ timeout: 120_000 });
 
 const password = 'Fundadora-2026!';
 

@@ -2,7 +2,7 @@ import type { Browser, Page } from '@playwright/test';
 import { demoUsers, expect, mainMenu, Outbox, signInThroughScreen, test } from './fixtures';
 
 // Several windows sign in through the screen, which takes a while on a busy machine.
-test.describe.configure({ timeout: 90_000 });
+test.describe.configure({ timeout: 120_000 });
 
 const newPassword = 'Nueva-Clave-2026!';
 

@@ -143,6 +143,7 @@ void apply(Settings& s, const std::string& flag, const std::string& value) {
     s.maxUploadBytes = static_cast<std::size_t>(number(flag, value, 1024, 1L << 32));
   } else if (flag == "storage-base-mb") {
     s.storageBaseMb = number(flag, value, -1, 100000000);
+    s.storageBaseGiven = true;
   } else if (flag == "workers") {
     s.workers = static_cast<int>(number(flag, value, 1, 64));
   } else if (flag == "sqlite-synchronous") {

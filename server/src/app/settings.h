@@ -33,6 +33,9 @@ struct Settings {
   std::size_t maxUploadBytes = 25 << 20;
   // Each organisation's storage for attachments, in MiB; -1: unlimited.
   std::int64_t storageBaseMb = 1024;
+  // Set when the storage was given explicitly: it then replaces every plan's included storage (an
+  // operator's cap, and how tests make storage small); otherwise plans decide.
+  bool storageBaseGiven = false;
   int workers = 4;
   // FULL syncs the write-ahead log at every commit, so an acknowledged write survives a power loss;
   // NORMAL (benchmarks only) may lose the last commits then, though never on a crash of the process.

@@ -12,7 +12,9 @@ Billing::Billing(const app::Settings& s)
     : settings(s),
       catalogue(s.plansFile ? Catalogue::fromFile(*s.plansFile) : Catalogue::builtIn(s.storageBaseMb)),
       graceSeconds(s.billingGraceDays * 86400LL),
-      provider(s.publicUrl) {}
+      provider(s.publicUrl) {
+  if (s.storageBaseGiven) catalogue.setIncludedStorage(s.storageBaseMb);
+}
 
 void install(Billing* billing) { current = billing; }
 

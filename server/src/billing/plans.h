@@ -53,6 +53,8 @@ class Catalogue {
   // A plan no longer offered (a catalogue changed under stored subscriptions) reads as the default.
   const Plan& planOr(const std::string& code) const;
   const Plan& defaultPlan() const;
+  // Every plan includes `storageMb` instead of its own (-1: unlimited).
+  void setIncludedStorage(std::int64_t storageMb);
   // By price, then code.
   const std::vector<Plan>& plans() const { return plans_; }
 

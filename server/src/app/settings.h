@@ -33,8 +33,8 @@ struct Settings {
   std::size_t maxUploadBytes = 25 << 20;
   // Each organisation's storage for attachments, in MiB; -1: unlimited.
   std::int64_t storageBaseMb = 1024;
-  // Set when the storage was given explicitly: it then replaces every plan's included storage (an
-  // operator's cap, and how tests make storage small); otherwise plans decide.
+  // Set when the storage was given explicitly: it is then every organisation's whole storage, plan
+  // and blocks alike (an operator's cap, and how tests make storage small); otherwise plans decide.
   bool storageBaseGiven = false;
   int workers = 4;
   // FULL syncs the write-ahead log at every commit, so an acknowledged write survives a power loss;

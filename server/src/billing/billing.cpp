@@ -13,7 +13,7 @@ Billing::Billing(const app::Settings& s)
       catalogue(s.plansFile ? Catalogue::fromFile(*s.plansFile) : Catalogue::builtIn(s.storageBaseMb)),
       graceSeconds(s.billingGraceDays * 86400LL),
       provider(s.publicUrl) {
-  if (s.storageBaseGiven) catalogue.setIncludedStorage(s.storageBaseMb);
+  if (s.storageBaseGiven) catalogue.fixStorage(s.storageBaseMb);
 }
 
 void install(Billing* billing) { current = billing; }

@@ -151,8 +151,11 @@ const Plan& Catalogue::planOr(const std::string& code) const {
 
 const Plan& Catalogue::defaultPlan() const { return *find(defaultCode_); }
 
-void Catalogue::setIncludedStorage(std::int64_t storageMb) {
-  for (auto& plan : plans_) plan.limits.storageMb = storageMb;
+void Catalogue::fixStorage(std::int64_t storageMb) {
+  for (auto& plan : plans_) {
+    plan.limits.storageMb = storageMb;
+    plan.storageFixed = true;
+  }
 }
 
 }  // namespace vorandell::billing

@@ -34,6 +34,8 @@ struct Plan {
   PlanLimits limits;
   std::int64_t storageBlockMinor = 0;  // per kStorageBlockMb, monthly
   std::int64_t emailBlockMinor = 0;    // per kEmailBlockCount, monthly
+  // The operator fixed every organisation's storage: storage blocks add nothing to it.
+  bool storageFixed = false;
 };
 
 // Monthly cost of `plan` for `seats` users: base price + per-user price × users beyond the included.
@@ -53,8 +55,8 @@ class Catalogue {
   // A plan no longer offered (a catalogue changed under stored subscriptions) reads as the default.
   const Plan& planOr(const std::string& code) const;
   const Plan& defaultPlan() const;
-  // Every plan includes `storageMb` instead of its own (-1: unlimited).
-  void setIncludedStorage(std::int64_t storageMb);
+  // Every organisation gets `storageMb` (-1: unlimited), whatever its plan and blocks.
+  void fixStorage(std::int64_t storageMb);
   // By price, then code.
   const std::vector<Plan>& plans() const { return plans_; }
 

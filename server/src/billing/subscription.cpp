@@ -88,7 +88,7 @@ std::int64_t monthlyTotal(const Plan& plan, std::int64_t seats, const std::vecto
 }
 
 StorageFigures storageOf(const Plan& plan, const std::vector<Addon>& addons) {
-  return {plan.limits.storageMb, addonAmount(addons, "storage")};
+  return {plan.limits.storageMb, plan.storageFixed ? 0 : addonAmount(addons, "storage")};
 }
 
 std::int64_t outboundLimitOf(const Plan& plan, const std::vector<Addon>& addons) {

@@ -1,25 +1,12 @@
-import InputBase from '@mui/material/InputBase';
 import Typography from '@mui/material/Typography';
-import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { InPlaceTitleField, useInPlaceTitle } from '../core/ui/InPlaceTitleField';
 
-/**
- * A title edited where it stands. Enter or leaving the field saves, Escape cancels; whichever
- * comes first settles the edit, so Enter followed by the blur it causes saves once, and Escape
- * followed by a blur saves nothing. A blank or unchanged title sends nothing.
- */
+/** A task's title edited where it stands (see `useInPlaceTitle` for when it saves). */
 export function InlineTitle({ value, disabled, onSave }: { value: string; disabled: boolean; onSave(title: string): void }) {
   const { t } = useTranslation();
-  const [draft, setDraft] = useState<string | null>(null);
-  const settled = useRef(false);
-  const finish = (save: boolean) => {
-    if (settled.current || draft === null) return;
-    settled.current = true;
-    const title = draft.trim();
-    if (save && title !== '' && title !== value) onSave(title);
-    setDraft(null);
-  };
-  if (draft === null) {
+  const edit = useInPlaceTitle(value, onSave);
+  if (edit.draft === null) {
     return (
       <Typography
         variant="h6"
@@ -28,14 +15,10 @@ export function InlineTitle({ value, disabled, onSave }: { value: string; disabl
         tabIndex={disabled ? undefined : 0}
         aria-label={disabled ? undefined : `${t('tasks.editTitle')}: ${value}`}
         onClick={() => {
-          if (disabled) return;
-          settled.current = false;
-          setDraft(value);
+          if (!disabled) edit.open();
         }}
         onKeyDown={(event) => {
-          if (disabled || event.key !== 'Enter') return;
-          settled.current = false;
-          setDraft(value);
+          if (!disabled && event.key === 'Enter') edit.open();
         }}
         sx={{ flex: 1, minWidth: 0, cursor: disabled ? undefined : 'text', wordBreak: 'break-word' }}
       >
@@ -43,22 +26,5 @@ export function InlineTitle({ value, disabled, onSave }: { value: string; disabl
       </Typography>
     );
   }
-  return (
-    <InputBase
-      autoFocus
-      fullWidth
-      value={draft}
-      inputProps={{ 'aria-label': t('tasks.editTitle') }}
-      onChange={(event) => setDraft(event.target.value)}
-      onBlur={() => finish(true)}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') finish(true);
-        if (event.key === 'Escape') {
-          event.stopPropagation();
-          finish(false);
-        }
-      }}
-      sx={{ flex: 1, typography: 'h6' }}
-    />
-  );
+  return <InPlaceTitleField edit={edit} label={t('tasks.editTitle')} sx={{ flex: 1, typography: 'h6' }} />;
 }

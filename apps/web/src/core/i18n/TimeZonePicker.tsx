@@ -25,13 +25,23 @@ export function TimeZonePicker({ label, value, onChange, clearable = false, disa
     const zones = zoneChoices();
     return value && !zones.includes(value) ? [value, ...zones] : zones;
   }, [value]);
-  const labels = useMemo(() => new Map(options.map((zone) => [zone, formatters.zoneLabel(zone)])), [options, formatters]);
+  // Labelled when first asked for: the offsets of every zone cost a formatter each, which only an
+  // open list needs.
+  const labels = useMemo(() => new Map<string, string>(), [formatters]);
+  const labelOf = (zone: string) => {
+    let label = labels.get(zone);
+    if (label === undefined) {
+      label = formatters.zoneLabel(zone);
+      labels.set(zone, label);
+    }
+    return label;
+  };
   return (
     <Autocomplete
       options={options}
       value={value}
       onChange={(_event, zone) => (zone || clearable ? onChange(zone) : undefined)}
-      getOptionLabel={(zone) => labels.get(zone) ?? zone}
+      getOptionLabel={labelOf}
       disableClearable={!clearable as false}
       noOptionsText={t('common.none')}
       disabled={disabled}

@@ -3,7 +3,7 @@ import { Navigate, Route, Routes } from 'react-router';
 import { LoginScreen } from '../../access/LoginScreen';
 import { FullWindowSpinner } from '../app/FullWindowSpinner';
 import { BillingRedirect, RequireAdministrator, RequireSession } from './guards';
-import { lazyScreen } from './lazyScreen';
+import { lazyScreen, useSettledLoads } from './lazyScreen';
 
 // The sign-in screen is the one most often shown first, so it alone is in the entry chunk.
 const MfaScreen = lazyScreen(() => import('../../access/MfaScreen'), 'MfaScreen');
@@ -47,6 +47,7 @@ const scheduleRoute = ScheduleProbe && <Route path="/__e2e/schedule" element={<S
 const boardRoute = BoardProbe && <Route path="/__e2e/board" element={<BoardProbe />} />;
 
 export function AppRoutes() {
+  useSettledLoads();
   return (
     <Suspense fallback={<FullWindowSpinner size={32} />}>
       <Routes>

@@ -14,6 +14,7 @@ import { loadProfile, profileStore, useProfile } from '../../org/profileStore';
 import { useSession } from '../session/sessionStore';
 import { roleRules } from '../../org/roleRules';
 import { DialogShell } from '../ui';
+import { useSettledLoads } from '../routes/lazyScreen';
 import { listedSections, openSection, sectionScreens, type NoticeSeverity, type SettingsSectionId } from './sections';
 
 interface Notice {
@@ -37,6 +38,7 @@ export function SettingsDialog() {
   const profile = useProfile((state) => state.profile);
   const user = useSession((state) => state.user);
   const [notice, setNotice] = useState<Notice | null>(null);
+  useSettledLoads();
 
   useEffect(() => {
     if (profileStore.getState().status === 'idle') void loadProfile();

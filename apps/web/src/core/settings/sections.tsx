@@ -1,4 +1,5 @@
-import { lazy, type ComponentType } from 'react';
+import type { ComponentType } from 'react';
+import { lazyPart } from '../routes/lazyScreen';
 
 export const SETTINGS_SECTIONS = [
   'account',
@@ -21,19 +22,19 @@ export interface SettingsSectionProps {
   notify(severity: NoticeSeverity, text: string): void;
 }
 
-const OrganizationSection = lazy(() => import('../../settings/OrganizationSection').then((module) => ({ default: module.OrganizationSection })));
-const NotificationsSection = lazy(() =>
+const OrganizationSection = lazyPart(() => import('../../settings/OrganizationSection').then((module) => ({ default: module.OrganizationSection })));
+const NotificationsSection = lazyPart(() =>
   import('../../settings/notifications/NotificationsSection').then((module) => ({ default: module.NotificationsSection })),
 );
-const AccountSection = lazy(() => import('../../settings/account/AccountSection').then((module) => ({ default: module.AccountSection })));
-const SecuritySection = lazy(() => import('../../settings/security/SecuritySection').then((module) => ({ default: module.SecuritySection })));
-const AppearanceSection = lazy(() => import('../../settings/AppearanceSection').then((module) => ({ default: module.AppearanceSection })));
-const StorageSection = lazy(() => import('../../settings/storage/StorageSection').then((module) => ({ default: module.StorageSection })));
-const SubscriptionSection = lazy(() =>
+const AccountSection = lazyPart(() => import('../../settings/account/AccountSection').then((module) => ({ default: module.AccountSection })));
+const SecuritySection = lazyPart(() => import('../../settings/security/SecuritySection').then((module) => ({ default: module.SecuritySection })));
+const AppearanceSection = lazyPart(() => import('../../settings/AppearanceSection').then((module) => ({ default: module.AppearanceSection })));
+const StorageSection = lazyPart(() => import('../../settings/storage/StorageSection').then((module) => ({ default: module.StorageSection })));
+const SubscriptionSection = lazyPart(() =>
   import('../../settings/subscription/SubscriptionSection').then((module) => ({ default: module.SubscriptionSection })),
 );
-const PaymentsSection = lazy(() => import('../../settings/payments/PaymentsSection').then((module) => ({ default: module.PaymentsSection })));
-const GeneralSection = lazy(() => import('../../settings/GeneralSection').then((module) => ({ default: module.GeneralSection })));
+const PaymentsSection = lazyPart(() => import('../../settings/payments/PaymentsSection').then((module) => ({ default: module.PaymentsSection })));
+const GeneralSection = lazyPart(() => import('../../settings/GeneralSection').then((module) => ({ default: module.GeneralSection })));
 
 /** The screen of each section, each loaded when first shown. */
 export const sectionScreens: Record<SettingsSectionId, ComponentType<SettingsSectionProps>> = {

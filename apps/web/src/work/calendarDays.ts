@@ -12,13 +12,40 @@ export type LocalDate = string;
 /** The hour and minute new work and undated items are placed at. */
 export const MORNING = '09:00';
 
+const wallClocks = new Map<string, Intl.DateTimeFormat>();
+
+/** One formatter per zone: the calendars read thousands of instants per render, and a zone conversion through the date library costs a new formatter each time. */
+function wallClock(zone: string): Intl.DateTimeFormat {
+  let format = wallClocks.get(zone);
+  if (!format) {
+    const options: Intl.DateTimeFormatOptions = { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' };
+    try {
+      format = new Intl.DateTimeFormat('en-US', { ...options, timeZone: zone });
+    } catch {
+      // An unknown zone name must not break the screen; UTC is the neutral reading.
+      format = new Intl.DateTimeFormat('en-US', { ...options, timeZone: 'UTC' });
+    }
+    wallClocks.set(zone, format);
+  }
+  return format;
+}
+
+function wallParts(instant: string | number, zone: string): Record<'year' | 'month' | 'day' | 'hour' | 'minute', string> {
+  const at = typeof instant === 'number' ? instant : inZone(instant, 'UTC')!.valueOf();
+  const parts = { year: '', month: '', day: '', hour: '', minute: '' };
+  for (const part of wallClock(zone).formatToParts(at)) if (part.type in parts) parts[part.type as keyof typeof parts] = part.value;
+  return parts;
+}
+
 export function localDate(instant: string | number, zone: string): LocalDate {
-  return inZone(instant, zone)!.format('YYYY-MM-DD');
+  const { year, month, day } = wallParts(instant, zone);
+  return `${year.padStart(4, '0')}-${month}-${day}`;
 }
 
 /** "HH:mm" of the instant on the wall clock of `zone`. */
 export function localTime(instant: string | number, zone: string): string {
-  return inZone(instant, zone)!.format('HH:mm');
+  const { hour, minute } = wallParts(instant, zone);
+  return `${hour}:${minute}`;
 }
 
 export function addDays(date: LocalDate, days: number): LocalDate {

@@ -29,12 +29,14 @@ const ZONE_PRECEDENCE: readonly (keyof ZoneInputs)[] = [
   'sessionTenant',
 ];
 
-export function displayTimeZone(inputs: ZoneInputs, system: string = systemZone()): string {
+export function displayTimeZone(inputs: ZoneInputs, system?: string): string {
   for (const field of ZONE_PRECEDENCE) {
     const zone = inputs[field]?.trim();
     if (zone) return zone;
   }
-  return system.trim() || 'UTC';
+  // Asked only when nothing else names a zone: every row reads the display zone on each render,
+  // and asking the platform costs a new formatter.
+  return (system ?? systemZone()).trim() || 'UTC';
 }
 
 export function systemZone(): string {

@@ -1,6 +1,6 @@
-import { QueryClient } from '@tanstack/react-query';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { markAllRead, markRead, takeStreamEvent } from './notificationList';
+import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
+import { markAllRead, markRead, STREAM_OPENED, takeStreamEvent } from './notificationList';
 import { notificationsApi } from './notificationsApi';
 import { NOTIFICATIONS_KEY, type AppNotification, type NotificationList } from './records';
 
@@ -30,6 +30,29 @@ describe('takeStreamEvent', () => {
     takeStreamEvent(client, event);
     expect(cached(client)!.items.map((item) => item.publicId)).toEqual(ids);
     expect(cached(client)!.unreadCount).toBe(count);
+  });
+
+  it('reads again when an event arrives while a read is under way, so its older answer cannot undo the event', async () => {
+    const client = clientWith({ items: [], unreadCount: 0 });
+    let answerStale!: (list: NotificationList) => void;
+    api.unreadList.mockReturnValueOnce(new Promise((resolve) => (answerStale = resolve))).mockResolvedValueOnce({ items: [note('b')], unreadCount: 1 });
+    // A screen showing the list: the read starts with it.
+    const screen = new QueryObserver(client, { queryKey: NOTIFICATIONS_KEY, queryFn: ({ signal }) => notificationsApi.unreadList(signal) });
+    const stop = screen.subscribe(() => undefined);
+    await vi.waitFor(() => expect(api.unreadList).toHaveBeenCalledTimes(1));
+    takeStreamEvent(client, { name: 'notification', data: JSON.stringify(note('b')) });
+    answerStale({ items: [], unreadCount: 0 });
+    onTestFinished(stop);
+    await vi.waitFor(() => expect(cached(client)).toEqual({ items: [note('b')], unreadCount: 1 }));
+    expect(api.unreadList).toHaveBeenCalledTimes(2);
+  });
+
+  it('reads the list again when the stream opens, since what came before it came over no stream', () => {
+    const client = clientWith({ items: [note('a')], unreadCount: 1 });
+    const refetch = vi.spyOn(client, 'invalidateQueries');
+    takeStreamEvent(client, STREAM_OPENED);
+    expect(refetch).toHaveBeenCalledWith({ queryKey: NOTIFICATIONS_KEY });
+    expect(cached(client)).toEqual({ items: [note('a')], unreadCount: 1 });
   });
 });
 

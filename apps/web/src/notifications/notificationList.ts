@@ -21,8 +21,19 @@ export function useNotificationList() {
   return { unread, unreadCount: list?.unreadCount ?? 0, isLoading: query.isLoading, refresh: query.refetch };
 }
 
+/**
+ * The client's own event, handed to every window when the stream (re)opens: notices created before
+ * it was open (between the first read and the connection, or while it was down) came over no
+ * stream, so the list is read again.
+ */
+export const STREAM_OPENED: StreamEvent = { name: 'vorandell:stream-opened', data: '{}' };
+
 /** Writes one stream event into the cached list; data that is not JSON, or not ours, is skipped silently. */
 export function takeStreamEvent(client: QueryClient, event: StreamEvent): void {
+  if (event.name === STREAM_OPENED.name) {
+    void client.invalidateQueries({ queryKey: NOTIFICATIONS_KEY });
+    return;
+  }
   let data: unknown;
   try {
     data = JSON.parse(event.data);
@@ -30,7 +41,11 @@ export function takeStreamEvent(client: QueryClient, event: StreamEvent): void {
     return;
   }
   const change = listEventOf(event.name, data);
-  if (change) client.setQueryData<NotificationList>(NOTIFICATIONS_KEY, (list) => applyListEvent(list, change));
+  if (!change) return;
+  client.setQueryData<NotificationList>(NOTIFICATIONS_KEY, (list) => applyListEvent(list, change));
+  // A read under way may have been answered before this change was written, and its answer would
+  // undo it: it is cancelled for a new read, which sees the change (it is sent once written).
+  if (client.isFetching({ queryKey: NOTIFICATIONS_KEY }) > 0) void client.invalidateQueries({ queryKey: NOTIFICATIONS_KEY });
 }
 
 /**

@@ -10,6 +10,7 @@ function script(answers: Answer[]) {
   const waits: number[] = [];
   const requests: RequestInit[] = [];
   const events: StreamEvent[] = [];
+  let opened = 0;
   let next = 0;
   const fetch = async (_url: string, init: RequestInit) => {
     requests.push(init);
@@ -30,21 +31,24 @@ function script(answers: Answer[]) {
       url: 'https://api.test/api/v1/notifications/stream',
       headers: () => ({ Authorization: `Bearer t${requests.length}`, 'x-tenant-id': 'org-1' }),
       onEvent: (event) => events.push(event),
+      onOpen: () => (opened += 1),
       fetch,
       wait: async (ms) => void waits.push(ms),
     },
     controller.signal,
   );
-  return { run, waits, requests, events };
+  return { run, waits, requests, events, opened: () => opened };
 }
 
 const open = (...chunks: string[]): Answer => ({ chunks });
 
 describe('keepStreamOpen', () => {
   it('doubles its wait up to 30 s while connections fail, and starts again at 2 s after a good one', async () => {
-    const { run, waits } = script(['refused', 'network', 'refused', 'refused', 'network', 'refused', open(': connected\n\n'), 'refused', 'refused']);
+    const { run, waits, opened } = script(['refused', 'network', 'refused', 'refused', 'network', 'refused', open(': connected\n\n'), 'refused', open(), 'refused']);
     await run;
-    expect(waits).toEqual([2000, 4000, 8000, 16000, 30000, 30000, 2000, 4000]);
+    expect(waits).toEqual([2000, 4000, 8000, 16000, 30000, 30000, 2000, 4000, 2000]);
+    // Only the connections the service answered with a stream count as opened.
+    expect(opened()).toBe(2);
   });
 
   it('sends the session headers read at each connection and asks for an event stream', async () => {

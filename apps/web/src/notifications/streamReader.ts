@@ -6,6 +6,8 @@ export interface StreamReaderDeps {
   /** Read at every connection, so a renewed token is used by the next one. */
   headers(): Record<string, string>;
   onEvent(event: StreamEvent): void;
+  /** Each time a connection opens: what happened while none was open must be read again. */
+  onOpen?(): void;
   fetch?: (input: string, init: RequestInit) => Promise<Response>;
   /** Resolves after `ms`, or early when the signal aborts. */
   wait?: (ms: number, signal: AbortSignal) => Promise<void>;
@@ -57,7 +59,10 @@ export async function keepStreamOpen(deps: StreamReaderDeps, signal: AbortSignal
   let delay = FIRST_RETRY_MS;
   while (!signal.aborted) {
     try {
-      await readOnce(deps, signal, () => (delay = FIRST_RETRY_MS));
+      await readOnce(deps, signal, () => {
+        delay = FIRST_RETRY_MS;
+        deps.onOpen?.();
+      });
     } catch {
       // A dropped connection, an oversized block or an abort: all end in the same wait below.
     }

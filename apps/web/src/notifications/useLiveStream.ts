@@ -2,7 +2,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useState } from 'react';
 import { authHeaders } from '../core/api/http';
 import { apiBaseUrl } from '../core/config';
-import { takeStreamEvent } from './notificationList';
+import { STREAM_OPENED, takeStreamEvent } from './notificationList';
 import { browserElectionParts, joinStreamElection } from './streamElection';
 import { keepStreamOpen } from './streamReader';
 
@@ -21,7 +21,10 @@ export function useLiveStream(accessToken: string | null, enabled: boolean): boo
       {
         ...browserElectionParts(),
         openStream: (signal, publish) =>
-          keepStreamOpen({ url: `${apiBaseUrl}/notifications/stream`, headers: () => authHeaders({}), onEvent: publish }, signal),
+          keepStreamOpen(
+            { url: `${apiBaseUrl}/notifications/stream`, headers: () => authHeaders({}), onEvent: publish, onOpen: () => publish(STREAM_OPENED) },
+            signal,
+          ),
         onEvent: (event) => takeStreamEvent(client, event),
         onLeading: setLeading,
       },

@@ -1,5 +1,6 @@
 import dayjs from 'dayjs';
 import { inZone, type InstantInput } from '../core/i18n/formats';
+import { zoneFormatters } from '../core/i18n/zones';
 import type { ReportLanguage } from './reportLanguage';
 
 interface Parts {
@@ -11,26 +12,8 @@ interface Parts {
   period: string;
 }
 
-const clocks = new Map<string, Intl.DateTimeFormat>();
-
-/**
- * One cached formatter per zone: a report formats thousands of due dates, and building a zoned
- * date object per row took seconds where this takes milliseconds.
- */
-function clock(zone: string): Intl.DateTimeFormat {
-  let found = clocks.get(zone);
-  if (!found) {
-    const options: Intl.DateTimeFormatOptions = { year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: '2-digit', hour12: true };
-    try {
-      found = new Intl.DateTimeFormat('en-US', { ...options, timeZone: zone });
-    } catch {
-      // An unknown zone name must not break the report; UTC is the neutral reading.
-      found = new Intl.DateTimeFormat('en-US', { ...options, timeZone: 'UTC' });
-    }
-    clocks.set(zone, found);
-  }
-  return found;
-}
+// A report formats thousands of due dates: building a zoned date object per row took seconds.
+const clock = zoneFormatters({ year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: '2-digit', hour12: true });
 
 function partsOf(instant: InstantInput, zone: string): Parts | null {
   if (instant === null || instant === undefined || instant === '') return null;

@@ -1,5 +1,6 @@
 import dayjs from 'dayjs';
 import { inZone } from '../core/i18n/formats';
+import { zoneFormatters } from '../core/i18n/zones';
 import type { WeekStart } from '../core/i18n/date-library';
 
 /**
@@ -12,23 +13,7 @@ export type LocalDate = string;
 /** The hour and minute new work and undated items are placed at. */
 export const MORNING = '09:00';
 
-const wallClocks = new Map<string, Intl.DateTimeFormat>();
-
-/** One formatter per zone: the calendars read thousands of instants per render, and a zone conversion through the date library costs a new formatter each time. */
-function wallClock(zone: string): Intl.DateTimeFormat {
-  let format = wallClocks.get(zone);
-  if (!format) {
-    const options: Intl.DateTimeFormatOptions = { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' };
-    try {
-      format = new Intl.DateTimeFormat('en-US', { ...options, timeZone: zone });
-    } catch {
-      // An unknown zone name must not break the screen; UTC is the neutral reading.
-      format = new Intl.DateTimeFormat('en-US', { ...options, timeZone: 'UTC' });
-    }
-    wallClocks.set(zone, format);
-  }
-  return format;
-}
+const wallClock = zoneFormatters({ year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
 
 function wallParts(instant: string | number, zone: string): Record<'year' | 'month' | 'day' | 'hour' | 'minute', string> {
   const at = typeof instant === 'number' ? instant : inZone(instant, 'UTC')!.valueOf();

@@ -39,6 +39,27 @@ export function displayTimeZone(inputs: ZoneInputs, system?: string): string {
   return (system ?? systemZone()).trim() || 'UTC';
 }
 
+/**
+ * Formatters of one shape, one per zone and made once: screens and reports read thousands of
+ * instants in a zone, and a zone conversion through the date library costs a new formatter each
+ * time. An unknown zone name reads as UTC, the neutral reading, instead of breaking the screen.
+ */
+export function zoneFormatters(options: Intl.DateTimeFormatOptions): (zone: string) => Intl.DateTimeFormat {
+  const made = new Map<string, Intl.DateTimeFormat>();
+  return (zone) => {
+    let format = made.get(zone);
+    if (!format) {
+      try {
+        format = new Intl.DateTimeFormat('en-US', { ...options, timeZone: zone });
+      } catch {
+        format = new Intl.DateTimeFormat('en-US', { ...options, timeZone: 'UTC' });
+      }
+      made.set(zone, format);
+    }
+    return format;
+  };
+}
+
 export function systemZone(): string {
   try {
     return Intl.DateTimeFormat().resolvedOptions().timeZone ?? '';

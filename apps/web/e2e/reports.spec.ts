@@ -36,7 +36,7 @@ test("a task report holds the organisation, every page's total and Unicode title
   await signInWithCookie(page, demoUsers.member, demoPassword);
   await page.goto('/reports');
   await expect(page.getByRole('heading', { name: 'Reportes', level: 1 })).toBeVisible();
-  await page.getByRole('button', { name: 'Tareas' }).click();
+  await page.getByRole('button', { name: 'Tareas', exact: true }).click();
   await expect(page.getByText('Listado de tareas por estado, prioridad y etiquetas.')).toBeVisible();
   const text = await generatedPdfText(page, testInfo, 'tasks-report.pdf');
 
@@ -56,7 +56,7 @@ test("a task report holds the organisation, every page's total and Unicode title
 test('the overview report of the widest scope renders its breakdown', async ({ page, demoPassword }, testInfo) => {
   await signInWithCookie(page, demoUsers.owner, demoPassword);
   await page.goto('/reports');
-  await expect(page.getByRole('button', { name: 'Resumen' })).toHaveAttribute('aria-pressed', 'true');
+  await expect(page.getByRole('button', { name: 'Resumen', exact: true })).toHaveAttribute('aria-pressed', 'true');
   // An owner may see the whole organisation, so that is where the overview opens.
   await expect(page.getByRole('combobox', { name: 'Alcance' })).toHaveText('Toda la organización');
   const text = await generatedPdfText(page, testInfo, 'overview-global-report.pdf');

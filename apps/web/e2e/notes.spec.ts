@@ -36,9 +36,12 @@ test('a large photo is stored as a smaller WebP, and a PDF opens in the preview'
     { name: 'obra.jpg', mimeType: 'image/jpeg', buffer: jpeg },
     { name: 'plano.pdf', mimeType: 'application/pdf', buffer: pdf },
   ]);
-  await expect(page.getByTestId('pending-files').getByText(/^obra\.jpg/)).toBeVisible();
+  // Shrinking twelve megapixels of noise is the heaviest work of the suite: on a quiet machine it
+  // takes a few seconds, beside a second browser on two busy cores several times the usual wait.
+  const heavy = { timeout: 180_000 };
+  await expect(page.getByTestId('pending-files').getByText(/^obra\.jpg/)).toBeVisible(heavy);
   await page.getByRole('button', { name: 'Enviar' }).click();
-  await expect(page.getByTestId('note-card')).toHaveCount(1);
+  await expect(page.getByTestId('note-card')).toHaveCount(1, heavy);
   await expect(page.getByTestId('pending-files')).toHaveCount(0);
 
   const [note] = await notesOf(api, session, id);
@@ -48,7 +51,7 @@ test('a large photo is stored as a smaller WebP, and a PDF opens in the preview'
 
   await page.getByRole('button', { name: 'plano.pdf · Abrir adjunto' }).click();
   const preview = page.locator('iframe[title="plano.pdf"]');
-  await expect(preview).toBeVisible();
+  await expect(preview).toBeVisible(heavy);
   const address = await preview.getAttribute('src');
   const answer = await page.request.get(address!);
   expect(answer.status()).toBe(200);

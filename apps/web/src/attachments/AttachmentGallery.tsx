@@ -4,7 +4,7 @@ import CircularProgress from '@mui/material/CircularProgress';
 import IconButton from '@mui/material/IconButton';
 import Stack from '@mui/material/Stack';
 import Typography from '@mui/material/Typography';
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useDeferredValue, useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { PdfPreviewDialog } from '../core/ui';
 import { AppIcon } from '../core/ui/icons';
@@ -26,6 +26,8 @@ export interface AttachmentGalleryProps {
 }
 
 const KIND_ORDER = { image: 0, pdf: 1, document: 2, audio: 3 } as const;
+/** Tiles drawn with the card itself; the rest follow in a render that yields to the page. */
+const FIRST_TILES = 8;
 
 const activate = (action: () => void) => (event: KeyboardEvent) => {
   if (event.key === 'Enter' || event.key === ' ') {
@@ -75,13 +77,15 @@ function Thumbnail({ attachment, resolve }: { attachment: Attachment; resolve: A
 }
 
 /** Stored files: images, PDFs and documents as tiles, audio as rows; each opens, previews or downloads. */
-export function AttachmentGallery({ attachments, resolve, onDelete, disabled = false, renderAudio, showEmpty = false }: AttachmentGalleryProps) {
+export function AttachmentGallery({ attachments: given, resolve, onDelete, disabled = false, renderAudio, showEmpty = false }: AttachmentGalleryProps) {
   const { t } = useTranslation();
+  // A note arriving with twenty files would otherwise be one long task of the page's thread.
+  const ordered = useMemo(() => [...given].sort((a, b) => KIND_ORDER[displayKind(a.contentType)] - KIND_ORDER[displayKind(b.contentType)]), [given]);
+  const sorted = useDeferredValue(ordered, ordered.length > FIRST_TILES ? ordered.slice(0, FIRST_TILES) : ordered);
   const [failed, setFailed] = useState(false);
   const [busy, setBusy] = useState<string | null>(null);
   const [viewing, setViewing] = useState<Attachment | null>(null);
   const [pdf, setPdf] = useState<{ attachment: Attachment; url?: string; error?: boolean } | null>(null);
-  const sorted = [...attachments].sort((a, b) => KIND_ORDER[displayKind(a.contentType)] - KIND_ORDER[displayKind(b.contentType)]);
   const tiles = sorted.filter((attachment) => displayKind(attachment.contentType) !== 'audio');
   const audio = sorted.filter((attachment) => displayKind(attachment.contentType) === 'audio');
 
@@ -138,7 +142,7 @@ export function AttachmentGallery({ attachments, resolve, onDelete, disabled = f
       </IconButton>
     );
 
-  if (attachments.length === 0) {
+  if (given.length === 0) {
     return showEmpty ? <Typography variant="body2" color="text.secondary">{t('notes.noAttachments')}</Typography> : null;
   }
   return (

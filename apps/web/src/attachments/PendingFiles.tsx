@@ -1,9 +1,9 @@
 import Box from '@mui/material/Box';
 import Chip from '@mui/material/Chip';
 import Stack from '@mui/material/Stack';
-import { useEffect, useState } from 'react';
+import { memo, useEffect, useState } from 'react';
 import { AppIcon } from '../core/ui/icons';
-import { displayKind, formatBytes } from './fileRules';
+import { displayKind, formatBytes, sizeOf } from './fileRules';
 
 function Preview({ file }: { file: File }) {
   const kind = displayKind(file.type);
@@ -20,20 +20,35 @@ function Preview({ file }: { file: File }) {
   return <AppIcon name={kind === 'pdf' ? 'action.pdf' : 'action.file'} fontSize="small" />;
 }
 
-/** Files picked or recorded but not sent yet, each removable. */
-export function PendingFiles({ files, onRemove, disabled = false }: { files: readonly File[]; onRemove(index: number): void; disabled?: boolean }) {
+const keys = new WeakMap<File, number>();
+let lastKey = 0;
+/** A key that stays with the file when others before it are removed (its preview is not made again). */
+function keyOf(file: File): number {
+  let key = keys.get(file);
+  if (key === undefined) {
+    key = ++lastKey;
+    keys.set(file, key);
+  }
+  return key;
+}
+
+/**
+ * Files picked or recorded but not sent yet, each removable. Rendered again only when the files
+ * change, not at every keystroke in the text beside them.
+ */
+export const PendingFiles = memo(function PendingFiles({ files, onRemove, disabled = false }: { files: readonly File[]; onRemove(index: number): void; disabled?: boolean }) {
   if (files.length === 0) return null;
   return (
     <Stack direction="row" spacing={1} sx={{ flexWrap: 'wrap', rowGap: 1 }} data-testid="pending-files">
       {files.map((file, index) => (
         <Chip
-          key={`${file.name}-${file.lastModified}-${index}`}
+          key={keyOf(file)}
           icon={<Preview file={file} />}
-          label={`${file.name} · ${formatBytes(file.size)}`}
+          label={`${file.name} · ${formatBytes(sizeOf(file))}`}
           onDelete={disabled ? undefined : () => onRemove(index)}
           sx={{ height: 'auto', minHeight: 32, py: 0.5, '& .MuiChip-label': { whiteSpace: 'normal' } }}
         />
       ))}
     </Stack>
   );
-}
+});

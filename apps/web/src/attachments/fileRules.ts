@@ -49,6 +49,21 @@ export function extensionOf(name: string): string {
   return dot > 0 ? base.slice(dot + 1) : '';
 }
 
+const knownSizes = new WeakMap<object, number>();
+
+/**
+ * A picked file's size, asked of the browser once. For a file on disk every read of `size` is a
+ * blocking call to the browser process; a batch of twenty read at every render stalls the screen.
+ */
+export function sizeOf(file: { readonly size: number }): number {
+  let size = knownSizes.get(file);
+  if (size === undefined) {
+    size = file.size;
+    knownSizes.set(file, size);
+  }
+  return size;
+}
+
 export type BatchProblem = { key: 'notes.errors.blocked' | 'notes.errors.type'; params: { name: string } } | { key: 'notes.errors.size'; params: { name: string; mb: number } };
 
 /**
@@ -60,7 +75,7 @@ export function batchProblem(files: readonly Pick<File, 'name' | 'type' | 'size'
   if (blocked) return { key: 'notes.errors.blocked', params: { name: blocked.name } };
   const unaccepted = files.find((file) => !PICKER_TYPES.includes(normaliseMime(file.type)));
   if (unaccepted) return { key: 'notes.errors.type', params: { name: unaccepted.name } };
-  const large = files.find((file) => displayKind(file.type) !== 'image' && file.size > MAX_FILE_BYTES);
+  const large = files.find((file) => displayKind(file.type) !== 'image' && sizeOf(file) > MAX_FILE_BYTES);
   if (large) return { key: 'notes.errors.size', params: { name: large.name, mb: MAX_FILE_BYTES / 1_048_576 } };
   return null;
 }

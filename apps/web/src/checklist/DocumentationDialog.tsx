@@ -38,7 +38,7 @@ export function DocumentationDialog({ taskId, item, onClose }: DocumentationDial
   const [removed, setRemoved] = useState<string[]>([]);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const existing = item.attachments.filter((file) => !marked.includes(file.publicId) && !removed.includes(file.publicId));
+  const existing = useMemo(() => item.attachments.filter((file) => !marked.includes(file.publicId) && !removed.includes(file.publicId)), [item.attachments, marked, removed]);
 
   const save = async () => {
     setSaving(true);

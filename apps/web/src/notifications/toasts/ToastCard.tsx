@@ -33,7 +33,7 @@ export function ToastCard({ toast }: { toast: Toast }) {
   const titleId = useId();
   const [hovered, setHovered] = useState(false);
   const [detailsOpen, setDetailsOpen] = useState(false);
-  const remaining = useCountdown(toast.duration, toast.createdAt, hovered, () => close(toast));
+  useCountdown(toast.duration, toast.createdAt, hovered, () => close(toast));
   const look = LOOK[toast.severity];
   const icon = toast.icon ?? look.icon;
   const title = toast.titleKey ? t(toast.titleKey, toast.i18nParams) : toast.title;
@@ -102,8 +102,22 @@ export function ToastCard({ toast }: { toast: Toast }) {
       </IconButton>
       {toast.duration > 0 && (
         <Box
+          key={toast.createdAt}
           role="presentation"
-          sx={{ position: 'absolute', left: 0, bottom: 0, height: 3, bgcolor: `${look.color}.main`, width: `${(remaining / toast.duration) * 100}%` }}
+          data-testid="toast-time"
+          sx={{
+            position: 'absolute',
+            left: 0,
+            bottom: 0,
+            height: 3,
+            width: '100%',
+            transformOrigin: 'left',
+            bgcolor: `${look.color}.main`,
+            '@keyframes voranToastTime': { from: { transform: 'scaleX(1)' }, to: { transform: 'scaleX(0)' } },
+            animation: `voranToastTime ${toast.duration}ms linear forwards`,
+            animationPlayState: hovered ? 'paused' : 'running',
+            '@media (prefers-reduced-motion: reduce)': { animation: 'none' },
+          }}
         />
       )}
     </Paper>

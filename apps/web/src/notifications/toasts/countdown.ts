@@ -1,28 +1,31 @@
-import { useEffect, useRef, useState } from 'react';
-
-/** Toast time runs in steps of this size. */
-export const COUNTDOWN_STEP_MS = 100;
+import { useEffect, useRef } from 'react';
 
 /**
- * Time left of a timed toast: it stands still while `held` (the pointer is over the toast), starts
- * again from the full duration when the toast is pushed anew, and calls `onExpire` once at zero.
+ * Runs out a timed toast: time stands still while `held` (the pointer is over the toast), starts
+ * again from the full duration when the toast is pushed anew, and `onExpire` is called once at zero.
+ * One timer per stretch of running time and no render per tick; the toast's bar shrinks by a CSS
+ * animation paused alongside, since a stack of toasts re-rendering ten times a second kept slower
+ * work on the page from ever finishing on a busy machine.
  */
-export function useCountdown(duration: number, startedAt: number, held: boolean, onExpire: () => void): number {
-  const [remaining, setRemaining] = useState(duration);
+export function useCountdown(duration: number, startedAt: number, held: boolean, onExpire: () => void): void {
   const expire = useRef(onExpire);
   expire.current = onExpire;
+  const left = useRef(duration);
 
-  useEffect(() => setRemaining(duration), [duration, startedAt]);
+  useEffect(() => {
+    left.current = duration;
+  }, [duration, startedAt]);
 
   useEffect(() => {
     if (duration <= 0 || held) return;
-    const timer = setInterval(() => setRemaining((left) => Math.max(0, left - COUNTDOWN_STEP_MS)), COUNTDOWN_STEP_MS);
-    return () => clearInterval(timer);
+    const from = Date.now();
+    const timer = setTimeout(() => {
+      left.current = 0;
+      expire.current();
+    }, left.current);
+    return () => {
+      clearTimeout(timer);
+      left.current = Math.max(0, left.current - (Date.now() - from));
+    };
   }, [duration, held, startedAt]);
-
-  useEffect(() => {
-    if (duration > 0 && remaining <= 0) expire.current();
-  }, [duration, remaining]);
-
-  return remaining;
 }

@@ -17,7 +17,8 @@ test('a recorded voice note is sent and plays back', async ({ page, context, api
   await openNotes(page, id);
   await page.getByRole('button', { name: 'Grabar audio' }).click();
   const chip = page.getByTestId('recording-chip');
-  await expect(chip).toContainText('00:02 / 05:00', { timeout: 10_000 });
+  // Two seconds or more: the assertion polls once a second and may step over the second itself.
+  await expect(chip).toContainText(/00:(0[2-9]|[1-5]\d) \/ 05:00/, { timeout: 10_000 });
   await chip.click();
   await expect(page.getByTestId('pending-files').getByText(/^voice-note-\d{13}\.webm/)).toBeVisible();
   await page.getByRole('button', { name: 'Enviar' }).click();

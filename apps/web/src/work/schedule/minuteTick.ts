@@ -1,4 +1,4 @@
-import { useSyncExternalStore } from 'react';
+import { startTransition, useEffect, useState } from 'react';
 
 /**
  * One clock for every relative label and day boundary on screen: it ticks at each full minute
@@ -47,7 +47,17 @@ function subscribe(listener: () => void): () => void {
   };
 }
 
-/** The current time, rounded down to the minute; re-renders the caller once a minute. */
+/**
+ * The current time, rounded down to the minute; re-renders the caller once a minute. A new minute
+ * is a transition: a whole screen drawn again for it yields to typing and clicks meanwhile.
+ */
 export function useMinuteTick(): number {
-  return useSyncExternalStore(subscribe, () => minute);
+  const [now, setNow] = useState(() => (listeners.size > 0 ? minute : currentMinute()));
+  useEffect(() => {
+    const unsubscribe = subscribe(() => startTransition(() => setNow(minute)));
+    // A minute may have turned between the first render and this subscription.
+    setNow(minute);
+    return unsubscribe;
+  }, []);
+  return now;
 }

@@ -17,15 +17,18 @@ const FILES = 20;
 const FILE_BYTES = 5 * 1024 * 1024;
 const pdf = (index: number) => Buffer.concat([Buffer.from(`%PDF-1.4\n% file ${index}\n`), Buffer.alloc(FILE_BYTES - 24, 32)]).subarray(0, FILE_BYTES);
 
-test('attachments', async ({ page, api, demoPassword }) => {
+test('attachments', async ({ page, api, demoPassword, browser }) => {
   await page.addInitScript(watchMainThread);
   const session = await api.signIn(demoUsers.member);
   const id = await newReminder(api, session, 'Fotos de la obra');
   await signInWithCookie(page, demoUsers.member, demoPassword);
   await openNotes(page, id);
 
+  // The photo is drawn in a page of its own: the tens of megabytes of pixels and text it leaves
+  // behind would otherwise be collected in the measured page, a pause that is not the product's.
+  const studio = await browser.newPage();
   const photo = Buffer.from(
-    await page.evaluate(async () => {
+    await studio.evaluate(async () => {
       const canvas = document.createElement('canvas');
       [canvas.width, canvas.height] = [4000, 3000];
       const context = canvas.getContext('2d')!;
@@ -43,6 +46,7 @@ test('attachments', async ({ page, api, demoPassword }) => {
     }),
     'base64',
   );
+  await studio.close();
 
   // Files on disk: the browser is handed paths, as a person picking them would. A buffer would be
   // rebuilt inside the page by the test driver, a long task that is not the product's.

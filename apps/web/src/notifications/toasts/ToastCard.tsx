@@ -104,7 +104,6 @@ export function ToastCard({ toast }: { toast: Toast }) {
         <Box
           key={toast.createdAt}
           role="presentation"
-          data-testid="toast-time"
           sx={{
             position: 'absolute',
             left: 0,

@@ -14,7 +14,8 @@ export default defineConfig({
   // take several times that on a busy one. A hang still fails.
   timeout: 120_000,
   expect: { timeout: 30_000 },
-  reporter: [['list']],
+  // The JSON report feeds the short failure summary that `make test` prints last (scripts/failure-summary.mjs).
+  reporter: [['list'], ['json', { outputFile: 'test-results/report.json' }]],
   use: {
     browserName: 'chromium',
     locale: 'es-ES',

@@ -1,4 +1,5 @@
-import { expect, type Api, type ApiSession } from './fixtures';
+import type { Page, Request } from '@playwright/test';
+import { expect, mainMenu, type Api, type ApiSession } from './fixtures';
 
 export const MINUTE = 60_000;
 
@@ -30,4 +31,33 @@ export async function reminderNoticedAt5(api: Api, session: ApiSession, start: n
   });
   expect(created.status, JSON.stringify(created.body)).toBeLessThan(300);
   return created.body.data!.publicId;
+}
+
+/**
+ * Opens `path` and waits until the page holds the notification stream and has fetched the list
+ * that the stream's opening asks for. A page treats what its first fetch finds as already there
+ * (no desktop alert), so a notice raised before this point may rightly go unannounced; one raised
+ * after it is news to the page.
+ */
+export async function openLive(page: Page, path: string) {
+  const listPath = (url: string) => new URL(url).pathname.endsWith('/notifications');
+  let streamOpen = false;
+  const afterOpen = new Set<Request>();
+  const onResponse = (response: { url(): string; ok(): boolean }) => {
+    if (new URL(response.url()).pathname.endsWith('/notifications/stream') && response.ok()) streamOpen = true;
+  };
+  const onRequest = (request: Request) => {
+    if (streamOpen && request.method() === 'GET' && listPath(request.url())) afterOpen.add(request);
+  };
+  page.on('response', onResponse);
+  page.on('request', onRequest);
+  try {
+    const listed = page.waitForResponse((response) => afterOpen.has(response.request()) && response.ok());
+    await page.goto(path);
+    await expect(mainMenu(page)).toBeVisible();
+    await listed;
+  } finally {
+    page.off('response', onResponse);
+    page.off('request', onRequest);
+  }
 }

@@ -1,6 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, mainMenu, signInWithCookie, test } from './fixtures';
-import { MINUTE, quietInstant, readEverything, reminderNoticedAt5, setClock } from './noticeClock';
+import { MINUTE, openLive, quietInstant, readEverything, reminderNoticedAt5, setClock } from './noticeClock';
 
 // The settable clock makes a notice fall due on cue; a 1 s tick lets the scheduler see the move at once.
 test.use({ serviceArgs: ['--test-clock', '--notice-tick', '1'] });
@@ -27,7 +27,7 @@ test('a due reminder reaches two windows over one stream, and reading it in one 
     if (new URL(request.url()).pathname.endsWith('/notifications/stream')) streams += 1;
   });
   await signInWithCookie(page, demoUsers.member, demoPassword);
-  await openWindow(page);
+  await openLive(page, '/dashboard');
   const second = await context.newPage();
   await openWindow(second);
   await expect.poll(() => streams).toBe(1);
@@ -57,7 +57,7 @@ test('the center lists the notice, opens its reminder and marks everything read'
   await readEverything(api, session);
 
   await signInWithCookie(page, demoUsers.member, demoPassword);
-  await openWindow(page);
+  await openLive(page, '/dashboard');
   await setClock(api, start + 6 * MINUTE);
   await expect(badge(page)).toHaveText('2');
 

@@ -1,6 +1,6 @@
 import type { Page } from '@playwright/test';
-import { demoUsers, expect, mainMenu, signInWithCookie, test } from './fixtures';
-import { MINUTE, quietInstant, readEverything, reminderNoticedAt5, setClock } from './noticeClock';
+import { demoUsers, expect, signInWithCookie, test } from './fixtures';
+import { MINUTE, openLive, quietInstant, readEverything, reminderNoticedAt5, setClock } from './noticeClock';
 
 // The settable clock makes a notice fall due on cue; a 1 s tick lets the scheduler see the move at once.
 test.use({ serviceArgs: ['--test-clock', '--notice-tick', '1'] });
@@ -44,8 +44,7 @@ test('a quiet window covering now holds back the desktop alert while the bell st
 
   await recordDesktopAlerts(page);
   await signInWithCookie(page, demoUsers.member, demoPassword);
-  await page.goto('/dashboard');
-  await expect(mainMenu(page)).toBeVisible();
+  await openLive(page, '/dashboard');
 
   // Without quiet hours the notice is a desktop alert.
   await reminderNoticedAt5(api, session, start, 'Pedir presupuesto de pintura');
@@ -54,7 +53,8 @@ test('a quiet window covering now holds back the desktop alert while the bell st
   await expect.poll(() => shownAlerts(page)).toEqual(['Pedir presupuesto de pintura']);
 
   // A window from an hour before to an hour after the next notice, in the user's own time.
-  await page.goto('/settings?section=notifications');
+  // A new page: it must hold the stream before the next notice, or no alert would be a proof of nothing.
+  await openLive(page, '/settings?section=notifications');
   await page.getByRole('switch', { name: 'Activar no molestar' }).check();
   await page.getByRole('button', { name: 'Añadir franja' }).click();
   const noticeAt = start + 11 * MINUTE;

@@ -11,8 +11,9 @@ export default defineConfig({
   forbidOnly: Boolean(process.env.CI),
   retries: 0,
   // Generous: these machines are shared, and a screen that takes a few seconds on a quiet one can
-  // take several times that on a busy one. A hang still fails.
-  timeout: 120_000,
+  // take several times that on a busy one; tests that open several windows took over 2 minutes on
+  // busy runs that were otherwise sound. A hang still fails.
+  timeout: 300_000,
   expect: { timeout: 30_000 },
   // The JSON report feeds the short failure summary that `make test` prints last (scripts/failure-summary.mjs).
   reporter: [['list'], ['json', { outputFile: 'test-results/report.json' }]],

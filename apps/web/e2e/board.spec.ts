@@ -1,8 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
-
 const column = (page: Page, name: string) => page.getByRole('region', { name, exact: true });
 
 async function createTask(api: Api, session: ApiSession, title: string) {

@@ -1,7 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
 // Wednesday 13 January 2027, 10:00 in Madrid.
 const NOW = '2027-01-13T09:00:00.000Z';
 test.use({ serviceArgs: ['--test-clock'] });

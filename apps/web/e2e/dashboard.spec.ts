@@ -3,7 +3,6 @@ import dayjs from 'dayjs';
 import 'dayjs/locale/es.js';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
 // West of UTC, so a calendar day read as an instant would show as the day before.
 test.use({ timezoneId: 'America/Lima' });
 

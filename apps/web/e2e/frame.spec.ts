@@ -1,9 +1,6 @@
 import { demoUsers, expect, mainMenu, signInThroughScreen, test } from './fixtures';
 import type { Page } from '@playwright/test';
 
-// Each test signs in through the screen first, which takes a while on a busy machine.
-test.describe.configure({ timeout: 120_000 });
-
 const palette = (page: Page) => page.getByRole('dialog', { name: 'Buscar' });
 const highlighted = (page: Page) => palette(page).locator('[role="option"][aria-selected="true"]');
 

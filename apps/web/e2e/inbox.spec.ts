@@ -1,8 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
-
 async function createTask(api: Api, session: ApiSession, body: Record<string, unknown>): Promise<string> {
   const created = await api.call<{ publicId: string }>('POST', '/tasks', { session, body: { timezone: 'Europe/Madrid', ...body } });
   expect(created.status, JSON.stringify(created.body)).toBeLessThan(300);
@@ -57,7 +55,8 @@ test('120 entries are reached by scrolling, each page asked for once', async ({ 
   await expect(entry(page, 'Archivar expediente').first()).toBeVisible();
   const list = page.getByTestId('inbox-list');
   const seen = new Set<string>();
-  for (let step = 0; step < 100 && seen.size < titles.length; step += 1) {
+  // Bounded by time, not steps: on a busy machine a page may take seconds to come while the list sits at its end.
+  for (const deadline = Date.now() + 60_000; Date.now() < deadline && seen.size < titles.length; ) {
     const shown = await page.getByTestId('inbox-row').evaluateAll((rows) => rows.map((row) => row.getAttribute('aria-label') ?? ''));
     shown.filter((title) => title.startsWith('Archivar expediente')).forEach((title) => seen.add(title));
     await list.evaluate((element) => element.scrollBy(0, element.clientHeight * 0.7));

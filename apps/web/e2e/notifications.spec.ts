@@ -4,7 +4,6 @@ import { MINUTE, openLive, quietInstant, readEverything, reminderNoticedAt5, set
 
 // The settable clock makes a notice fall due on cue; a 1 s tick lets the scheduler see the move at once.
 test.use({ serviceArgs: ['--test-clock', '--notice-tick', '1'] });
-test.describe.configure({ timeout: 120_000 });
 
 const toast = (page: Page, title: string) => page.getByRole('status', { name: title });
 const bell = (page: Page) => page.getByRole('button', { name: 'Notificaciones', exact: true });

@@ -1,8 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
-
 const BATCH = 150;
 const title = (index: number) => `Lote de facturas ${String(index).padStart(3, '0')}`;
 
@@ -42,7 +40,8 @@ test.describe.serial('a long task list', () => {
     const scroller = page.locator('main [data-scroll-area]').first();
     const seen = new Set<string>();
     let mostAtOnce = 0;
-    for (let step = 0; step < 200 && seen.size < BATCH; step += 1) {
+    // Bounded by time, not steps: on a busy machine a page may take seconds to come while the list sits at its end.
+    for (const deadline = Date.now() + 60_000; Date.now() < deadline && seen.size < BATCH; ) {
       const rendered = await renderedBatch(page);
       rendered.forEach((label) => seen.add(label));
       mostAtOnce = Math.max(mostAtOnce, rendered.length);

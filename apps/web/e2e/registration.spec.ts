@@ -2,8 +2,6 @@ import type { Page } from '@playwright/test';
 import { demoUsers, expect, mainMenu, Outbox, test } from './fixtures';
 import type { OutboxMail } from './localService';
 
-test.describe.configure({ timeout: 120_000 });
-
 const password = 'Fundadora-2026!';
 
 /** Mails to an existing user carry the links to their mail preferences. */

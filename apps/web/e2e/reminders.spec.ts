@@ -1,8 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
-
 const row = (page: Page, title: string) => page.getByRole('listitem', { name: title, exact: true });
 
 async function createReminder(api: Api, session: ApiSession, body: Record<string, unknown>) {

@@ -3,8 +3,6 @@ import { join } from 'node:path';
 import { demoUsers, expect, signInWithCookie, test } from './fixtures';
 import type { OutboxMail } from './localService';
 
-test.describe.configure({ timeout: 120_000 });
-
 /** Scheduled reports carry their PDF as a file beside the mail in the outbox. */
 interface ReportMail extends OutboxMail {
   attachments: { filename: string; contentType: string; sizeBytes: number; file: string }[];

@@ -3,8 +3,6 @@ import { writeFileSync } from 'node:fs';
 import type { Page, TestInfo } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
-
 const UNICODE_TITLE = '✅ Revisión → Łódź';
 const BATCH = 105;
 const batchTitle = (index: number) => `Informe de lote ${String(index).padStart(3, '0')}`;

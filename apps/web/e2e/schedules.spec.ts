@@ -1,9 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test } from './fixtures';
 
-// Each test signs in and drives menus on a busy machine.
-test.describe.configure({ timeout: 120_000 });
-
 const row = (page: Page, title: string) => page.getByRole('listitem', { name: title, exact: true });
 const editor = (page: Page) => page.getByRole('region', { name: /Nuevo recordatorio|Editar recordatorio/ });
 

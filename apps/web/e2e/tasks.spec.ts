@@ -1,7 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInWithCookie, test, type Api, type ApiSession } from './fixtures';
 
-test.describe.configure({ timeout: 120_000 });
 test.use({ timezoneId: 'Europe/Madrid' });
 
 const row = (page: Page, title: string) => page.getByRole('listitem', { name: title, exact: true });

@@ -1,9 +1,6 @@
 import type { Browser, Page } from '@playwright/test';
 import { demoUsers, expect, mainMenu, Outbox, signInThroughScreen, test } from './fixtures';
 
-// Several windows sign in through the screen, which takes a while on a busy machine.
-test.describe.configure({ timeout: 120_000 });
-
 const newPassword = 'Nueva-Clave-2026!';
 
 async function openUsersPage(page: Page, email: string, password: string) {

@@ -1,9 +1,6 @@
 import type { Page } from '@playwright/test';
 import { demoUsers, expect, signInThroughScreen, test, type Api, type ApiSession } from './fixtures';
 
-// Each test signs in through the screen first, which takes a while on a busy machine.
-test.describe.configure({ timeout: 120_000 });
-
 interface ListedTask {
   publicId: string;
   title: string;

@@ -1,4 +1,4 @@
-import type { Page, Request } from '@playwright/test';
+import type { Page, Request, Response } from '@playwright/test';
 import { expect, mainMenu, type Api, type ApiSession } from './fixtures';
 
 export const MINUTE = 60_000;
@@ -43,7 +43,7 @@ export async function openLive(page: Page, path: string) {
   const listPath = (url: string) => new URL(url).pathname.endsWith('/notifications');
   let streamOpen = false;
   const afterOpen = new Set<Request>();
-  const onResponse = (response: { url(): string; ok(): boolean }) => {
+  const onResponse = (response: Response) => {
     if (new URL(response.url()).pathname.endsWith('/notifications/stream') && response.ok()) streamOpen = true;
   };
   const onRequest = (request: Request) => {

@@ -18,20 +18,20 @@ try {
 const plain = (text) => text.replace(/\u001b\[[0-9;]*m/g, '');
 
 function* specsOf(suite) {
-  for (const spec of suite.specs ?? []) yield spec;
+  for (const entry of suite.specs ?? []) yield entry;
   for (const inner of suite.suites ?? []) yield* specsOf(inner);
 }
 
 const failed = [];
 for (const suite of report.suites ?? []) {
-  for (const spec of specsOf(suite)) {
-    for (const test of spec.tests ?? []) {
+  for (const entry of specsOf(suite)) {
+    for (const test of entry.tests ?? []) {
       const last = test.results?.at(-1);
       if (!last || last.status === test.expectedStatus || last.status === 'skipped') continue;
       const error = last.errors?.[0] ?? last.error;
       const message = plain(error?.message ?? last.status).split('\n').slice(0, HEAD_LINES).join('\n');
       const where = error?.location ? ` (at ${error.location.file.split('/e2e/').at(-1)}:${error.location.line})` : '';
-      failed.push(`✘ ${spec.file}:${spec.line} › ${spec.title} [${last.status}]${where}\n${message.replace(/^/gm, '    ')}`);
+      failed.push(`✘ ${entry.file}:${entry.line} › ${entry.title} [${last.status}]${where}\n${message.replace(/^/gm, '    ')}`);
     }
   }
 }

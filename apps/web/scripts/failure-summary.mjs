@@ -14,7 +14,6 @@ try {
   process.exit(0);
 }
 
-// eslint-disable-next-line no-control-regex
 const plain = (text) => text.replace(/\u001b\[[0-9;]*m/g, '');
 
 function* specsOf(suite) {
